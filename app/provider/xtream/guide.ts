@@ -2,7 +2,8 @@ import type { EpgEvent } from "../types";
 import { isObject, isPresent } from "./values";
 
 const BASE64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
-const CONTROL_EXCEPT_WHITESPACE = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F]/;
+// Control characters other than tab, line feed and carriage return betray a false decoding.
+const CONTROL_EXCEPT_WHITESPACE = /(?![\t\n\r])\p{Cc}/u;
 const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
 
 /**
