@@ -1,0 +1,36 @@
+#include <cstdlib>
+
+#include "update/update.h"
+#include "update_build_settings.h"
+
+namespace ondeo {
+namespace {
+
+// Test builds let the test harness point the updater at its own loopback
+// server and keys. Release builds never look at these variables.
+void apply_test_overrides([[maybe_unused]] UpdateConfig& config) {
+#if ONDEO_UPDATE_TEST_MODE_ENABLED
+  auto take = [](const char* name, auto& field) {
+    if (const char* value = std::getenv(name); value && *value) field = value;
+  };
+  take("ONDEO_TEST_UPDATE_PUBLIC_KEY", config.public_key);
+  take("ONDEO_TEST_UPDATE_SERVER_URL", config.update_server);
+  take("ONDEO_TEST_DOWNLOAD_SITE_URL", config.download_site);
+  take("ONDEO_TEST_UPDATE_CA", config.extra_trusted_certificate);
+#endif
+}
+
+}  // namespace
+
+UpdateConfig update_config_from_build(std::filesystem::path cache_dir, HandoverHooks handover) {
+  UpdateConfig config;
+  config.cache_dir = std::move(cache_dir);
+  config.public_key = ONDEO_UPDATE_PUBLIC_KEY_TEXT;
+  config.update_server = ONDEO_UPDATE_SERVER_URL_TEXT;
+  config.download_site = ONDEO_DOWNLOAD_SITE_URL_TEXT;
+  config.handover = std::move(handover);
+  apply_test_overrides(config);
+  return config;
+}
+
+}  // namespace ondeo
