@@ -30,22 +30,12 @@ export const NATIVE_AND_REGIONAL_NAMES: readonly (readonly [name: string, langua
 ];
 
 /** Country names that are also common words in titles; they never name a category's language. */
-export const DICTIONARY_EXCLUDED_NAMES: ReadonlySet<string> = new Set([
-  "JORDAN",
-  "GEORGIA",
-  "CHAD",
-  "GRENADA",
-  "GRENADE",
-  "DOMINICA",
-  "GUINEA",
-  "NIGER",
-  "MALI",
-  "TOGO",
-  "CUBA",
-  "PANAMA",
-  "JAMAICA",
-  "MONACO",
-]);
+export const DICTIONARY_EXCLUDED_NAMES: ReadonlySet<string> = new Set(
+  (
+    "JORDAN GEORGIA CHAD GRENADA GRENADE DOMINICA GUINEA NIGER MALI TOGO CUBA PANAMA JAMAICA " +
+    "MONACO"
+  ).split(" "),
+);
 
 function names(language: string, ...list: string[]): (readonly [string, string])[] {
   return list.map((name) => [name, language] as const);
