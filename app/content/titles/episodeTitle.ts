@@ -20,15 +20,9 @@ export function episodeDisplayTitle(title: string): string {
   const rest = cut < 0 ? "" : title.slice(cut + PART_SEPARATOR.length);
   const seriesTitle = displayTitle(seriesPart, "series");
 
-  let mark = "";
-  let own = rest;
-  const leading = LEADING_EPISODE_MARK.exec(rest);
-  if (leading) {
-    mark = leading[0];
-    own = rest.slice(mark.length + PART_SEPARATOR.length);
-  } else {
-    mark = FIRST_SEASON_EPISODE.exec(rest)?.[0] ?? "";
-  }
+  const leading = LEADING_EPISODE_MARK.exec(rest)?.[0];
+  const mark = leading ?? FIRST_SEASON_EPISODE.exec(rest)?.[0] ?? "";
+  let own = leading === undefined ? rest : rest.slice(leading.length + PART_SEPARATOR.length);
 
   if (own) {
     own = displayTitle(own, "series");
