@@ -69,7 +69,14 @@ function readRefusedRecord(value: unknown): RefusedPackage | null {
   return typeof sha256 === "string" && typeof error === "string" ? { sha256, error } : null;
 }
 
-export function createUpdateStore(host: UpdateHost, timers: Timers = globalTimers): UpdateStore {
+export interface UpdateStoreOptions {
+  timers?: Timers;
+  /** Starting values other than the initial ones (previews and tests). */
+  initial?: Partial<UpdateData>;
+}
+
+export function createUpdateStore(host: UpdateHost, options: UpdateStoreOptions = {}): UpdateStore {
+  const timers = options.timers ?? globalTimers;
   // Kept outside the state: answered once per run, read by every check.
   let platform: string | null = null;
   let refusedRead = false;
@@ -95,6 +102,7 @@ export function createUpdateStore(host: UpdateHost, timers: Timers = globalTimer
 
     return {
       ...initialUpdateData(),
+      ...options.initial,
 
       async start() {
         platform = await host.desktopUpdateKind().catch(() => null);
