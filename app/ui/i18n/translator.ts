@@ -5,7 +5,11 @@ import { DEFAULT_LOCALE, isLocale, type Locale } from "./locales";
 import { TABLES, type TableSet } from "./tables";
 import type { PlaceholderValue, TextTree } from "./types";
 
-/** Looks a text up by key in one language and fills its placeholders. */
+/**
+ * Looks a text up by key in one language and fills its placeholders. Number values are written
+ * as quantities with the language's grouping ("12 345"); years, codes and values already
+ * formatted go in as text.
+ */
 export interface Translate {
   <K extends TextKey>(key: K, ...params: TextParamsArgs<K>): string;
   readonly locale: Locale;

@@ -332,7 +332,7 @@ export const featuresEn: SameKeys<typeof featuresFr> = {
     channels: "Channels",
     films: "Films",
     series: "Series",
-    replays: "Catch-up watched",
+    replays: "Watched catch-up",
     recent: "Recent searches",
     clearRecent: "Clear",
     history: "History",

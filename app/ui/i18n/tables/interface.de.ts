@@ -291,7 +291,7 @@ export const interfaceDe: SameKeys<typeof interfaceFr> = {
   noChannelNumberHere: "Sender Nr. {n} ist nicht in dieser Kategorie.",
   syncTitle: "Synchronisierung zwischen Geräten",
   syncIntro:
-    "Starte einen Film hier und schau ihn auf einem anderen Gerät weiter: wo du bist, „Gesehen“, Favoriten und Verlauf, ohne Konto und ohne E-Mail. Deine synchronisierten Daten werden auf deinen Geräten verschlüsselt. Das Verbinden zweier Geräte läuft über unseren Server.",
+    "Starte einen Film hier und schau ihn auf einem anderen Gerät weiter: wie weit du bist, „Gesehen“, Favoriten und Verlauf, ohne Konto und ohne E-Mail. Deine synchronisierten Daten werden auf deinen Geräten verschlüsselt. Das Verbinden zweier Geräte läuft über unseren Server.",
   syncHowTo:
     "Das Gerät, das den Code anzeigt, tritt dem Haushalt des anderen bei und kann dessen IPTV-Abo empfangen.",
   syncSameAccount: "Die Geräte müssen dasselbe IPTV-Abo nutzen.",

@@ -283,7 +283,7 @@ export const interfaceEn: SameKeys<typeof interfaceFr> = {
   noChannelNumberHere: "Channel number {n} isn’t in this category.",
   syncTitle: "Sync between devices",
   syncIntro:
-    "Start a film here and carry on with it on another device: where you are, “Watched”, favourites and history, with no account or e-mail. Your synced data is encrypted on your devices. Linking two devices goes through our server.",
+    "Start a film here and carry on with it on another device: where you left off, “Watched”, favourites and history, with no account or e-mail. Your synced data is encrypted on your devices. Linking two devices goes through our server.",
   syncHowTo:
     "The device showing the code joins the other one’s household, and can receive its IPTV subscription.",
   syncSameAccount: "The devices must use the same IPTV subscription.",

@@ -400,7 +400,7 @@ export const interfaceIt: SameKeys<typeof interfaceFr> = {
   languagesLoading: "Lettura delle categorie del fornitore…",
   languagesNoCategories:
     "Le categorie non sono ancora caricate. Apri Diretta, Film o Serie, poi torna qui.",
-  quickWelcome: "Benvenuto in Ondeo",
+  quickWelcome: "Benvenuti in Ondeo",
   quickStep: "Passo {n} di {total}",
   quickLanguage: "In che lingua vuoi usare l’app?",
   quickSource: "Il tuo abbonamento",
