@@ -1,7 +1,10 @@
 #include "asset_server.h"
 
 #include <gio/gio.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
+
+#include <string>
 
 #include "gobject_ptr.h"
 #include "identity.h"
@@ -25,6 +28,11 @@ void finish_with_bytes(WebKitURISchemeRequest* request, GBytesPtr bytes, const s
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), mime.c_str());
+  // Also as a header, so the page's fetch() sees the type with its charset.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", mime.c_str());
+  soup_message_headers_replace(headers, "Content-Length", std::to_string(size).c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
