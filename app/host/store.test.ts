@@ -1,0 +1,136 @@
+import { describe, expect, it } from "vitest";
+import { isValidStoreName, localStorageEntry, storeOpener } from "./store";
+import type { EntryStorage, StoreBridge } from "./store";
+
+/** A host that keeps stores the way the native one does, including damaged files. */
+function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {}) {
+  const open = new Map<number, { name: string; entries: Map<string, unknown> }>();
+  const calls: string[] = [];
+  let next = 1;
+  const bridge: StoreBridge = {
+    async invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+      calls.push(command);
+      const rid = args.rid as number;
+      const store = open.get(rid);
+      if (command === "store.load") {
+        const file = files[args.path as string];
+        const entries = new Map(Object.entries(file === "damaged" || !file ? {} : file));
+        open.set(next, { name: args.path as string, entries });
+        return next++ as T;
+      }
+      if (!store) throw new Error(`Invalid store handle ${rid}`);
+      const key = args.key as string;
+      const answers: Record<string, () => unknown> = {
+        "store.damage": () =>
+          files[store.name] === "damaged"
+            ? { problem: "expected an object at byte 0", movedTo: "x.damaged-1Z" }
+            : null,
+        "store.get": () =>
+          store.entries.has(key) ? [store.entries.get(key), true] : [null, false],
+        "store.set": () => void store.entries.set(key, args.value),
+        "store.delete": () => store.entries.delete(key),
+        "store.keys": () => [...store.entries.keys()],
+        "store.length": () => store.entries.size,
+        "store.clear": () => store.entries.clear(),
+        "store.save": () => void (files[store.name] = Object.fromEntries(store.entries)),
+        "resources.close": () => void open.delete(rid),
+      };
+      return (answers[command]?.() ?? null) as T;
+    },
+  };
+  return { bridge, files, calls };
+}
+
+function memoryStorage(initial: Record<string, string> = {}) {
+  const items = new Map(Object.entries(initial));
+  const storage: EntryStorage = {
+    getItem: (k) => items.get(k) ?? null,
+    setItem: (k, v) => void items.set(k, v),
+    removeItem: (k) => void items.delete(k),
+  };
+  return { storage, items };
+}
+
+describe("store files in the host", () => {
+  it("opens, changes, saves, closes and reopens a file", async () => {
+    const host = fakeHost();
+    const open = storeOpener({ bridge: host.bridge });
+    const store = await open("ondeo-search.bin");
+    expect(store.damaged).toBeNull();
+    expect(await store.get("recent")).toBeUndefined();
+    await store.set("recent", ["news", "sport"]);
+    expect(await store.get("recent")).toEqual(["news", "sport"]);
+    expect(await store.keys()).toEqual(["recent"]);
+    expect(await store.delete("missing")).toBe(false);
+    await store.save();
+    await store.close();
+    await expect(store.get("recent")).rejects.toThrow("Invalid store handle");
+    const again = await open("ondeo-search.bin");
+    expect(await again.get("recent")).toEqual(["news", "sport"]);
+    expect(host.calls[0]).toBe("store.load");
+  });
+
+  it("reports a damaged file so that the caller can refuse to overwrite it", async () => {
+    const open = storeOpener({ bridge: fakeHost({ "ondeo-state.bin": "damaged" }).bridge });
+    const store = await open("ondeo-state.bin");
+    expect(store.damaged).toEqual({
+      problem: "expected an object at byte 0",
+      movedTo: "x.damaged-1Z",
+    });
+    expect(await store.length()).toBe(0);
+  });
+
+  it("refuses names that could leave the data directory before asking the host", async () => {
+    const host = fakeHost();
+    const open = storeOpener({ bridge: host.bridge });
+    for (const name of ["../x", "/etc/passwd", "a/b", "..", "", "é.bin"]) {
+      expect(isValidStoreName(name)).toBe(false);
+      await expect(open(name)).rejects.toThrow("Invalid store name");
+    }
+    expect(host.calls).toEqual([]);
+    expect(isValidStoreName("catalog-12-live.json")).toBe(true);
+  });
+});
+
+describe("store files outside the host", () => {
+  it("keeps a memory-only store for the page's lifetime, shared by name", async () => {
+    const open = storeOpener({ bridge: null });
+    const first = await open("ondeo-state.bin");
+    await first.set("state", { a: 1 });
+    const second = await open("ondeo-state.bin");
+    expect(await second.get("state")).toEqual({ a: 1 });
+    const value = (await second.get<{ a: number }>("state"))!;
+    value.a = 2; // callers hold copies
+    expect(await first.get("state")).toEqual({ a: 1 });
+    await first.close();
+    await expect(first.keys()).rejects.toThrow("closed");
+    expect(await (await open("ondeo-state.bin")).length()).toBe(0);
+  });
+
+  it("keeps one key in one local-storage entry as JSON text, written on save", async () => {
+    const { storage, items } = memoryStorage({ "ondeo-seasons": '{"12":"2024-05-01"}' });
+    const open = storeOpener({ bridge: null, storage });
+    const fallback = localStorageEntry("ondeo-seasons.bin", "seasons");
+    expect(fallback).toEqual({ kind: "localStorage", entry: "ondeo-seasons", key: "seasons" });
+    const store = await open("ondeo-seasons.bin", { browser: fallback });
+    expect(await store.get("seasons")).toEqual({ 12: "2024-05-01" });
+    await store.set("seasons", { 12: "2024-06-01" });
+    expect(items.get("ondeo-seasons")).toBe('{"12":"2024-05-01"}'); // nothing before save
+    await store.save();
+    expect(items.get("ondeo-seasons")).toBe('{"12":"2024-06-01"}');
+    await store.delete("seasons");
+    await store.save();
+    expect(items.has("ondeo-seasons")).toBe(false);
+    await store.close();
+  });
+
+  it("starts empty from an unreadable local-storage entry", async () => {
+    const { storage } = memoryStorage({ "ondeo-search": "{not json" });
+    const open = storeOpener({ bridge: null, storage });
+    const store = await open("ondeo-search.bin", {
+      browser: localStorageEntry("ondeo-search.bin", "recent"),
+    });
+    expect(await store.length()).toBe(0);
+    await store.close();
+  });
+});

@@ -1,0 +1,193 @@
+/**
+ * Store files: small JSON maps kept by the host in the application data
+ * directory, opened by name ("ondeo-state.bin", "catalog-3-live.json", …).
+ * Changes live in the host's memory until `save()` writes the whole file.
+ *
+ * Damaged files: when a file exists but cannot be read, the host moves it
+ * aside ("<name>.damaged-<UTC time>", newest three kept) and the store opens
+ * empty. `damaged` then describes what happened, so that a caller such as
+ * the state loader can take its storage-error path (show the banner, write
+ * nothing during this run) instead of replacing the user's data with an empty
+ * document. A missing file is not damage: `damaged` is null.
+ *
+ * Outside the host (a plain browser) a store lives in memory for the page's
+ * lifetime, or, when asked, one key of it is kept in one local-storage entry
+ * as JSON text (see `localStorageEntry`).
+ */
+import { hostBridgeCalls, isHost } from "./bridge";
+
+export interface StoreDamage {
+  /** Why the file was refused (the reader's message with its byte offset, or the system's). */
+  problem: string;
+  /** The file name it was moved to in the data directory, or null when it could not be moved. */
+  movedTo: string | null;
+}
+
+export interface StoreFile {
+  readonly name: string;
+  /** Set when the file was found damaged at open; null otherwise. */
+  readonly damaged: StoreDamage | null;
+  /** The value, or undefined when the key is absent. */
+  get<T = unknown>(key: string): Promise<T | undefined>;
+  set(key: string, value: unknown): Promise<void>;
+  /** True when the key existed. */
+  delete(key: string): Promise<boolean>;
+  keys(): Promise<string[]>;
+  length(): Promise<number>;
+  clear(): Promise<void>;
+  /** Writes the whole store to its file (rejects with the system's error text). */
+  save(): Promise<void>;
+  /** Forgets the store without writing it; later calls reject. */
+  close(): Promise<void>;
+}
+
+/** Where a store's data goes outside the host. */
+export type BrowserFallback =
+  { kind: "memory" } | { kind: "localStorage"; entry: string; key: string };
+
+/** Not persisted outside the host: every start begins empty. */
+export const memoryOnly: BrowserFallback = { kind: "memory" };
+
+/**
+ * Keeps `key` of the file `fileName` in the local-storage entry named like the
+ * file without ".bin" (e.g. "ondeo-search.bin" → "ondeo-search"), as JSON text.
+ */
+export function localStorageEntry(fileName: string, key: string): BrowserFallback {
+  return { kind: "localStorage", entry: fileName.replace(/\.bin$/, ""), key };
+}
+
+export interface OpenOptions {
+  browser?: BrowserFallback;
+}
+
+/** The part of the bridge the store needs. */
+export type StoreBridge = Pick<typeof hostBridgeCalls, "invoke">;
+
+/** Names the host accepts: letters, digits, ".", "_" and "-". */
+export function isValidStoreName(name: string): boolean {
+  return /^[A-Za-z0-9._-]{1,200}$/.test(name) && name !== "." && name !== "..";
+}
+
+async function openHostStore(bridge: StoreBridge, name: string): Promise<StoreFile> {
+  const rid = await bridge.invoke<number>("store.load", {
+    path: name,
+    options: { autoSave: false, defaults: {} },
+  });
+  const damaged = await bridge.invoke<StoreDamage | null>("store.damage", { rid });
+  return {
+    name,
+    damaged,
+    async get<T>(key: string) {
+      const [value, exists] = await bridge.invoke<[T, boolean]>("store.get", { rid, key });
+      return exists ? value : undefined;
+    },
+    async set(key, value) {
+      await bridge.invoke<null>("store.set", { rid, key, value });
+    },
+    delete: (key) => bridge.invoke<boolean>("store.delete", { rid, key }),
+    keys: () => bridge.invoke<string[]>("store.keys", { rid }),
+    length: () => bridge.invoke<number>("store.length", { rid }),
+    async clear() {
+      await bridge.invoke<null>("store.clear", { rid });
+    },
+    async save() {
+      await bridge.invoke<null>("store.save", { rid });
+    },
+    async close() {
+      await bridge.invoke<null>("resources.close", { rid });
+    },
+  };
+}
+
+/** Storage the browser fallback writes through; `localStorage` in a page. */
+export type EntryStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
+
+// Browser stores by name, so that opening a name twice shares one map, as in the host.
+const browserMaps = new Map<string, Map<string, unknown>>();
+
+function readEntry(storage: EntryStorage | undefined, entry: string): unknown {
+  try {
+    const text = storage?.getItem(entry);
+    return text == null ? undefined : (JSON.parse(text) as unknown);
+  } catch {
+    return undefined;
+  }
+}
+
+function openBrowserStore(
+  name: string,
+  fallback: BrowserFallback,
+  storage: EntryStorage | undefined,
+): StoreFile {
+  let entries = browserMaps.get(name);
+  if (!entries) {
+    entries = new Map();
+    if (fallback.kind === "localStorage") {
+      const value = readEntry(storage, fallback.entry);
+      if (value !== undefined) entries.set(fallback.key, value);
+    }
+    browserMaps.set(name, entries);
+  }
+  let open = true;
+  const live = () => {
+    if (!open || !entries) throw new Error(`Store ${name} is closed`);
+    return entries;
+  };
+  // JSON round trip: callers get copies, as they would from the host.
+  const copy = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+  return {
+    name,
+    damaged: null,
+    get: async <T>(key: string) => {
+      const map = live();
+      return map.has(key) ? (copy(map.get(key)) as T) : undefined;
+    },
+    set: async (key, value) => void live().set(key, copy(value ?? null)),
+    delete: async (key) => live().delete(key),
+    keys: async () => [...live().keys()],
+    length: async () => live().size,
+    clear: async () => live().clear(),
+    save: async () => {
+      const map = live();
+      if (fallback.kind !== "localStorage" || !storage) return;
+      if (map.has(fallback.key))
+        storage.setItem(fallback.entry, JSON.stringify(map.get(fallback.key)));
+      else storage.removeItem(fallback.entry);
+    },
+    close: async () => {
+      live();
+      open = false;
+      browserMaps.delete(name);
+    },
+  };
+}
+
+export interface StoreEnvironment {
+  bridge: StoreBridge | null;
+  storage?: EntryStorage;
+}
+
+/** A store opener bound to a bridge (null: outside the host) and a local storage. */
+export function storeOpener(env: StoreEnvironment) {
+  return async (name: string, options: OpenOptions = {}): Promise<StoreFile> => {
+    if (!isValidStoreName(name)) throw new Error(`Invalid store name: ${name}`);
+    if (env.bridge) return openHostStore(env.bridge, name);
+    return openBrowserStore(name, options.browser ?? memoryOnly, env.storage);
+  };
+}
+
+function browserStorage(): EntryStorage | undefined {
+  try {
+    return typeof localStorage === "undefined" ? undefined : localStorage;
+  } catch {
+    return undefined; // storage disabled by the browser
+  }
+}
+
+/** Opens a store file by name through the host, or the browser fallback outside it. */
+export function openStore(name: string, options: OpenOptions = {}): Promise<StoreFile> {
+  const env: StoreEnvironment = isHost()
+    ? { bridge: hostBridgeCalls }
+    : { bridge: null, storage: browserStorage() };
+  return storeOpener(env)(name, options);
+}
