@@ -83,6 +83,11 @@ function bodyBytes(body: string | Uint8Array | ArrayBuffer): Uint8Array {
   return body instanceof Uint8Array ? body : new Uint8Array(body);
 }
 
+/** A network failure as fetch reports it: a TypeError with the host's text. */
+function networkError(error: unknown): TypeError {
+  return new TypeError((error as Error).message, { cause: error });
+}
+
 function abortReason(signal: AbortSignal): unknown {
   return signal.reason ?? new DOMException("The operation was aborted.", "AbortError");
 }
@@ -167,7 +172,7 @@ function bridgeBody(invoke: Invoke["invoke"], rid: number, signal: AbortSignal |
         chunk = await untilAborted(invoke<string | null>("http.fetch_read_body", { rid }), signal);
       } catch (error) {
         stopped = true;
-        throw signal?.aborted ? abortReason(signal) : new TypeError((error as Error).message);
+        throw signal?.aborted ? abortReason(signal) : networkError(error);
       }
       if (chunk === null) {
         stopped = true;
@@ -206,7 +211,7 @@ async function hostRequest(
       connectTimeout: init.connectTimeout ?? null,
     });
   } catch (error) {
-    throw new TypeError((error as Error).message);
+    throw networkError(error);
   }
   // From here on an abort cancels the request in the host, whatever stage it is in.
   const cancel = () => invoke("http.fetch_cancel", { rid }).catch(() => undefined);
@@ -218,7 +223,7 @@ async function hostRequest(
     head = await untilAborted(invoke<ResponseHead>("http.fetch_send", { rid }), signal);
   } catch (error) {
     signal?.removeEventListener("abort", cancel);
-    throw signal?.aborted ? abortReason(signal) : new TypeError((error as Error).message);
+    throw signal?.aborted ? abortReason(signal) : networkError(error);
   }
 
   let body: ReadableStream<Uint8Array> | null = null;
@@ -228,7 +233,7 @@ async function hostRequest(
         signal: signal ?? null,
       });
       if (streamed.ok) body = streamed.body;
-    } catch (error) {
+    } catch {
       if (signal?.aborted) throw abortReason(signal);
       // no body route in this host: read over the bridge instead
     }
