@@ -82,8 +82,7 @@ describe("analyseTitle", () => {
   });
 
   it("points lead at the first word of the title", () => {
-    const analysis = analyseTitle("FR: [MULTI] Le Titre");
-    expect(analysis.words[analysis.lead].text).toBe("Le");
+    expect(analyseTitle("FR: [MULTI] Le Titre").lead).toBe(2);
     expect(analyseTitle("[4K] [HDR]").lead).toBe(2);
   });
 

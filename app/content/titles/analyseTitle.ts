@@ -1,18 +1,15 @@
 import { foldAccents } from "./accentFold";
-import { applyWord, type ApplyMode } from "./applyWord";
-import { tokenizeTitle, type WordToken } from "./tokenizer";
-import { emptyFoundTags, mergeFoundTags, type FoundTags } from "./versionTags";
-import { isYearLike } from "./years";
+import { countingTag, recordTag, type ApplyMode } from "./applyWord";
+import { MERGED, NON_ASCII, sharedScanner, USED, type TitleScanner } from "./titleScanner";
+import { emptyFoundTags, type FoundTags } from "./versionTags";
 
 export interface TitleAnalysis {
   /** The title's own words, lower-cased and accent-folded, joined by one space. */
   key: string;
   year?: number;
   found: FoundTags;
-  /** Index of the first word that belongs to the title (past the end when none does). */
+  /** Index of the first word that belongs to the title (the word count when none does). */
   lead: number;
-  /** The words, with `used` set on those read as tags or years. */
-  words: WordToken[];
 }
 
 /** Bracket groups with more words than this are part of the title, not tags. */
@@ -26,77 +23,79 @@ const MAX_LEADING_RUN = 3;
  * equal to it is read as the year, not as part of the title.
  */
 export function analyseTitle(text: string, yearHint?: number): TitleAnalysis {
-  const { words, groups } = tokenizeTitle(text);
+  return analyseWith(sharedScanner, text, yearHint);
+}
+
+/** As `analyseTitle`; the scanner keeps the words and their `USED` marks until its next scan. */
+export function analyseWith(scanner: TitleScanner, text: string, yearHint?: number): TitleAnalysis {
+  scanner.scan(text);
   const found = emptyFoundTags();
-  const count = words.length;
   let year: number | undefined;
-  let firstFree = 0;
-  const skipUsed = () => {
-    while (firstFree < count && words[firstFree].used) firstFree++;
-  };
 
-  for (const group of groups) {
-    const size = group.end - group.first;
-    if (!group.closed || size === 0 || size > MAX_TAG_GROUP_WORDS) continue;
-    skipUsed();
-    const groupFound = emptyFoundTags();
-    const groupYear = readTagRun(
-      words,
-      group.first,
-      group.end,
-      groupFound,
-      firstFree >= group.first ? "weak" : "strong",
-    );
-    if (groupYear === false) continue;
-    mergeFoundTags(found, groupFound);
-    if (year === undefined && groupYear !== undefined) year = groupYear;
-    for (let index = group.first; index < group.end; index++) words[index].used = true;
+  for (let group = 0; group < scanner.groupCount; group++) {
+    const first = scanner.groupFirst[group];
+    const end = scanner.groupEnd[group];
+    if (!scanner.groupClosed[group] || end === first || end - first > MAX_TAG_GROUP_WORDS) continue;
+    const mode = firstFreeWord(scanner) >= first ? "weak" : "strong";
+    if (!isTagRun(scanner, first, end, mode, true)) continue;
+    for (let index = first; index < end; index++) {
+      const value = yearAt(scanner, index);
+      if (value !== undefined) year ??= value;
+      else recordTag(countingTag(scanner.uppers[index], scanner.flags[index], mode)!, found, mode);
+      scanner.flags[index] |= USED;
+    }
   }
 
-  skipUsed();
-  consumeLeadingRun(text, words, firstFree, found);
-  skipUsed();
-  const lead = firstFree;
+  consumeLeadingRun(scanner, firstFreeWord(scanner), found);
+  const lead = firstFreeWord(scanner);
+  const trailingYear = consumeTrailingWords(scanner, found, yearHint ?? year);
+  year ??= trailingYear;
 
-  const trailing = consumeTrailingWords(text, words, found, yearHint ?? year);
-  if (year === undefined) year = trailing;
-
-  let key = "";
-  for (const word of words) {
-    if (word.used || applyWord(word, found, "title")) continue;
-    const part = foldAccents(word.text);
-    key = key ? key + " " + part : part;
-  }
-  const analysis: TitleAnalysis = { key: key.toLowerCase(), found, lead, words };
+  const analysis: TitleAnalysis = { key: titleKey(scanner, found), found, lead };
   if (year !== undefined) analysis.year = year;
   return analysis;
 }
 
-/**
- * Applies words `from` to `to` in `mode`. Answers false when one of them is neither a tag
- * nor a year, else the first year among them (or undefined).
- */
-function readTagRun(
-  words: readonly WordToken[],
-  from: number,
-  to: number,
-  found: FoundTags,
-  mode: ApplyMode,
-): number | undefined | false {
-  let year: number | undefined;
-  for (let index = from; index < to; index++) {
-    const word = words[index];
-    if (isYearLike(word.text)) year ??= Number(word.text);
-    else if (!applyWord(word, found, mode)) return false;
-  }
-  return year;
+function firstFreeWord(scanner: TitleScanner): number {
+  let index = 0;
+  while (index < scanner.count && scanner.flags[index] & USED) index++;
+  return index;
 }
 
-type Gap = "spaces" | "other" | "separator";
+/** Four digits starting with "19" or "20": the word's year, else undefined. */
+function yearAt(scanner: TitleScanner, index: number): number | undefined {
+  const start = scanner.starts[index];
+  if (scanner.ends[index] - start !== 4 || scanner.flags[index] & MERGED) return undefined;
+  const text = scanner.text;
+  const a = text.charCodeAt(start) - 48;
+  const b = text.charCodeAt(start + 1) - 48;
+  const c = text.charCodeAt(start + 2) - 48;
+  const d = text.charCodeAt(start + 3) - 48;
+  if (!((a === 1 && b === 9) || (a === 2 && b === 0)) || c < 0 || c > 9 || d < 0 || d > 9)
+    return undefined;
+  return a * 1000 + b * 100 + c * 10 + d;
+}
+
+/** Whether every word from `from` to `to` counts as a tag in `mode` (or is a year, when allowed). */
+function isTagRun(
+  scanner: TitleScanner,
+  from: number,
+  to: number,
+  mode: ApplyMode,
+  years: boolean,
+): boolean {
+  for (let index = from; index < to; index++) {
+    if (years && yearAt(scanner, index) !== undefined) continue;
+    if (!countingTag(scanner.uppers[index], scanner.flags[index], mode)) return false;
+  }
+  return true;
+}
 
 function isSpaceCode(code: number): boolean {
   return code === 32 || code === 9 || code === 160;
 }
+
+type Gap = "spaces" | "other" | "separator";
 
 /** The text between two words: a separator ("|", ":", a dash before a space), other marks or spaces. */
 function classifyGap(text: string, from: number, to: number): Gap {
@@ -114,37 +113,20 @@ function classifyGap(text: string, from: number, to: number): Gap {
 }
 
 /** 'FR: Title', 'MULTI 4K - Title': tags before a separator at the start are weak hints. */
-function consumeLeadingRun(
-  text: string,
-  words: WordToken[],
-  first: number,
-  found: FoundTags,
-): void {
-  const last = Math.min(first + MAX_LEADING_RUN - 1, words.length - 2);
+function consumeLeadingRun(scanner: TitleScanner, first: number, found: FoundTags): void {
+  const last = Math.min(first + MAX_LEADING_RUN - 1, scanner.count - 2);
   for (let index = first; index <= last; index++) {
-    const gap = classifyGap(text, words[index].end, words[index + 1].start);
+    const gap = classifyGap(scanner.text, scanner.ends[index], scanner.starts[index + 1]);
     if (gap === "separator") {
-      const runFound = emptyFoundTags();
-      if (readRunAsTags(words, first, index + 1, runFound)) {
-        mergeFoundTags(found, runFound);
-        for (let run = first; run <= index; run++) words[run].used = true;
+      if (!isTagRun(scanner, first, index + 1, "weak", false)) return;
+      for (let run = first; run <= index; run++) {
+        recordTag(countingTag(scanner.uppers[run], scanner.flags[run], "weak")!, found, "weak");
+        scanner.flags[run] |= USED;
       }
       return;
     }
-    if (gap === "other" || words[index + 1].used) return;
+    if (gap === "other" || scanner.flags[index + 1] & USED) return;
   }
-}
-
-function readRunAsTags(
-  words: readonly WordToken[],
-  from: number,
-  to: number,
-  found: FoundTags,
-): boolean {
-  for (let index = from; index < to; index++) {
-    if (!applyWord(words[index], found, "weak")) return false;
-  }
-  return true;
 }
 
 /** A year after "-", "–", "|" or ":" is the title's year even without a hint: 'Title - 2019'. */
@@ -161,25 +143,74 @@ function followsYearSeparator(text: string, from: number, to: number): boolean {
  * title. Answers the year read there, if any.
  */
 function consumeTrailingWords(
-  text: string,
-  words: WordToken[],
+  scanner: TitleScanner,
   found: FoundTags,
   acceptedYear: number | undefined,
 ): number | undefined {
+  const flags = scanner.flags;
   let free = 0;
-  for (const word of words) if (!word.used) free++;
+  for (let index = 0; index < scanner.count; index++) if (!(flags[index] & USED)) free++;
   let year: number | undefined;
-  for (let index = words.length - 1; index > 0 && free > 1; index--) {
-    const word = words[index];
-    if (word.used) continue;
-    if (isYearLike(word.text)) {
-      const value = Number(word.text);
-      if (value !== acceptedYear && !followsYearSeparator(text, words[index - 1].end, word.start))
+  for (let index = scanner.count - 1; index > 0 && free > 1; index--) {
+    if (flags[index] & USED) continue;
+    const value = yearAt(scanner, index);
+    if (value !== undefined) {
+      if (
+        value !== acceptedYear &&
+        !followsYearSeparator(scanner.text, scanner.ends[index - 1], scanner.starts[index])
+      ) {
         break;
+      }
       year ??= value;
-    } else if (!applyWord(word, found, "strong")) break;
-    word.used = true;
+    } else {
+      const tag = countingTag(scanner.uppers[index], flags[index], "strong");
+      if (!tag) break;
+      recordTag(tag, found, "strong");
+    }
+    flags[index] |= USED;
     free--;
   }
   return year;
+}
+
+function joinKey(key: string, part: string): string {
+  return key ? key + " " + part : part;
+}
+
+/**
+ * The unconsumed words that are not quality, HDR or version words, lower-cased and folded.
+ * Runs of plain ASCII words separated by single spaces are copied out in one piece.
+ */
+function titleKey(scanner: TitleScanner, found: FoundTags): string {
+  const { text, flags, starts, ends } = scanner;
+  let key = "";
+  let runStart = -1;
+  let runEnd = -1;
+  for (let index = 0; index < scanner.count; index++) {
+    const wordFlags = flags[index];
+    if (wordFlags & USED) continue;
+    const tag = countingTag(scanner.uppers[index], wordFlags, "title");
+    if (tag) {
+      recordTag(tag, found, "title");
+      continue;
+    }
+    const plain = !(wordFlags & (NON_ASCII | MERGED));
+    if (plain && runStart >= 0 && starts[index] === runEnd + 1 && text.charCodeAt(runEnd) === 32) {
+      runEnd = ends[index];
+      continue;
+    }
+    if (runStart >= 0) key = joinKey(key, text.slice(runStart, runEnd));
+    runStart = -1;
+    if (plain) {
+      runStart = starts[index];
+      runEnd = ends[index];
+    } else {
+      key = joinKey(
+        key,
+        wordFlags & MERGED ? scanner.uppers[index] : foldAccents(scanner.wordText(index)),
+      );
+    }
+  }
+  if (runStart >= 0) key = joinKey(key, text.slice(runStart, runEnd));
+  return key.toLowerCase();
 }

@@ -1,5 +1,5 @@
-import { TAG_WORDS } from "./tagWords";
-import type { WordToken } from "./tokenizer";
+import { TAG_WORDS, type TagWord } from "./tagWords";
+import { HAS_DIGIT, OWN_UPPER } from "./titleScanner";
 import { mergeHdr, type FoundTags, type Quality } from "./versionTags";
 
 /**
@@ -9,31 +9,53 @@ import { mergeHdr, type FoundTags, type Quality } from "./versionTags";
  */
 export type ApplyMode = "strong" | "weak" | "title";
 
-/** Records what a word says into `found`; answers whether the word counts as a tag. */
-export function applyWord(word: WordToken, found: FoundTags, mode: ApplyMode): boolean {
-  const upper = word.upper;
-  if (!upper) return false;
+/**
+ * The tag a word stands for in `mode`, or undefined when it does not count as a tag.
+ * `flags` say whether the word was written in upper case and whether it has a digit.
+ */
+export function countingTag(upper: string, flags: number, mode: ApplyMode): TagWord | undefined {
+  if (!upper) return undefined;
   const tag = TAG_WORDS.get(upper);
-  if (!tag) return false;
+  if (!tag) return undefined;
   // Short words only count when written as tags: "Hd" and "Vo" are ordinary words, "4k" is not.
-  if (upper.length <= 2 && word.text !== upper && !/[0-9]/.test(word.text)) return false;
+  if (upper.length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return undefined;
+  if (mode === "title" && (tag.kind === "code" || tag.kind === "neutral")) return undefined;
+  return tag;
+}
 
+/** Records what a counting tag says into `found`. */
+export function recordTag(tag: TagWord, found: FoundTags, mode: ApplyMode): void {
   switch (tag.kind) {
     case "quality":
       if (tag.value > found.quality) found.quality = tag.value as Quality;
-      return true;
+      break;
     case "hdr":
       found.hdr = mergeHdr(found.hdr, tag.value);
-      return true;
+      break;
     case "audio":
       found.strong.push(tag.value);
-      return true;
+      break;
     case "code":
-      if (mode === "title") return false;
       if (mode === "strong") found.strong.push(tag.value);
       else if (found.weak === undefined) found.weak = tag.value;
-      return true;
+      break;
     case "neutral":
-      return mode !== "title";
+      break;
   }
+}
+
+/** Flags of a word given as text, for words that did not come from the scanner. */
+export function wordFlags(text: string): number {
+  return (text === text.toUpperCase() ? OWN_UPPER : 0) | (/[0-9]/.test(text) ? HAS_DIGIT : 0);
+}
+
+/** Records what a word says into `found`; answers whether the word counts as a tag. */
+export function applyWord(
+  word: { text: string; upper: string },
+  found: FoundTags,
+  mode: ApplyMode,
+): boolean {
+  const tag = countingTag(word.upper, word.upper ? wordFlags(word.text) : 0, mode);
+  if (tag) recordTag(tag, found, mode);
+  return tag !== undefined;
 }

@@ -1,7 +1,7 @@
-import { applyWord } from "./applyWord";
+import { countingTag, recordTag } from "./applyWord";
 import { categoryLanguage } from "./categoryLanguage";
 import { BoundedMemo } from "./memo";
-import { tokenizeTitle } from "./tokenizer";
+import { sharedScanner } from "./titleScanner";
 import {
   combineTags,
   emptyFoundTags,
@@ -18,7 +18,12 @@ const memo = new BoundedMemo<string, FoundTags>(5000);
 
 function readCategoryTags(name: string): FoundTags {
   const found = emptyFoundTags();
-  for (const word of tokenizeTitle(name).words) applyWord(word, found, "title");
+  const scanner = sharedScanner;
+  scanner.scan(name);
+  for (let index = 0; index < scanner.count; index++) {
+    const tag = countingTag(scanner.uppers[index], scanner.flags[index], "title");
+    if (tag) recordTag(tag, found, "title");
+  }
   const language = categoryLanguage(name);
   if (language && VERSION_HINT_LANGUAGES.has(language)) found.weak = language as VersionLanguage;
   return found;

@@ -1,6 +1,7 @@
-import { analyseTitle } from "./analyseTitle";
+import { analyseWith } from "./analyseTitle";
 import { BoundedMemo } from "./memo";
 import { PROVIDER_PREFIX_CODES } from "./providerPrefixes";
+import { sharedScanner, USED } from "./titleScanner";
 
 export type TitleKind = "movie" | "series" | "live";
 
@@ -34,16 +35,17 @@ function removeProviderCodes(text: string, kind: TitleKind): string {
 
 function cleanTitle(text: string, kind: TitleKind): string {
   const source = removeProviderCodes(text, kind);
-  const { words, lead } = analyseTitle(source);
-  if (lead >= words.length) return source.trim();
+  const scanner = sharedScanner;
+  const { lead } = analyseWith(scanner, source);
+  if (lead >= scanner.count) return source.trim();
 
-  let start = words[lead].start;
+  let start = scanner.starts[lead];
   while (start > 0 && OPENING_MARKS.includes(source[start - 1])) start--;
   let end = source.length;
   if (kind !== "live") {
-    let last = words.length - 1;
-    while (last > lead && words[last].used) last--;
-    end = words[last].end;
+    let last = scanner.count - 1;
+    while (last > lead && scanner.flags[last] & USED) last--;
+    end = scanner.ends[last];
     while (end < source.length && CLOSING_MARKS.includes(source[end])) end++;
   }
   const slice = source.slice(start, end).trim();

@@ -17,14 +17,15 @@ describe("tokenizeTitle", () => {
     expect(texts(title)).toEqual(words);
   });
 
-  it("gives an upper form only to short words starting with a digit, '+' or a capital", () => {
-    expect(uppers("Multi multi X264 x264 1080p +18 Extraordinary Été")).toEqual([
+  it("gives an upper form only to short words starting with a digit, '+' or a capital that may be tags", () => {
+    expect(uppers("Multi multi X264 x264 1080p Extraordinary Été Le 2019")).toEqual([
       "MULTI",
       "",
       "X264",
       "",
       "1080P",
-      "+18",
+      "",
+      "",
       "",
       "",
     ]);

@@ -1,0 +1,211 @@
+import { TAG_WORDS, TITLE_TWO_WORD_FORMS } from "./tagWords";
+
+// The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
+// reused typed arrays instead of objects, and a word is only copied out of the title when it
+// may be a tag word or goes into the title key.
+
+/** Word flags. */
+export const USED = 1;
+/** Two words read as one ('Full HD'): the word's text is its upper form. */
+export const MERGED = 2;
+/** Written exactly in upper case (no lower-case letter, ASCII only). */
+export const OWN_UPPER = 4;
+export const HAS_DIGIT = 8;
+export const NON_ASCII = 16;
+
+const WORD = 1;
+/** A digit, "+" or an upper-case letter: the word may be a tag word. */
+const TAG_START = 2;
+const LOWER = 4;
+const DIGIT = 8;
+
+const ASCII_CLASS = new Uint8Array(128);
+for (let code = 0; code < 128; code++) {
+  const char = String.fromCharCode(code);
+  if (/[0-9]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START | DIGIT;
+  else if (/[+A-Z]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START;
+  else if (/[a-z]/.test(char)) ASCII_CLASS[code] = WORD | LOWER;
+}
+
+/**
+ * Word characters: ASCII letters, digits and "+", and every UTF-16 unit from 192 upward
+ * except ×, ÷, general punctuation and CJK punctuation.
+ */
+export function isTitleWordUnit(code: number): boolean {
+  if (code < 128) return (ASCII_CLASS[code] & WORD) !== 0;
+  return (
+    code >= 192 &&
+    code !== 215 &&
+    code !== 247 &&
+    (code < 8192 || code > 8303) &&
+    (code < 12288 || code > 12351)
+  );
+}
+
+/** Longer words are never tags, so they are never upper-cased. */
+export const MAX_TAG_LENGTH = 10;
+
+/**
+ * For each ASCII first character, a bit per length (1–10) of the upper forms that may be
+ * tag words or parts of two-word forms. Other mixed-case words are not upper-cased at all.
+ */
+const CANDIDATE_SHAPES = new Uint16Array(128);
+for (const word of [
+  ...TAG_WORDS.keys(),
+  ...TITLE_TWO_WORD_FORMS.keys(),
+  ...[...TITLE_TWO_WORD_FORMS.values()].flatMap((seconds) => [...seconds.keys()]),
+]) {
+  CANDIDATE_SHAPES[word.charCodeAt(0)] |= 1 << word.length;
+}
+
+const SPACE = 32;
+const HYPHEN = 45;
+
+/**
+ * The words and bracket groups of one title. One instance is reused for every title, so its
+ * contents are only valid until the next `scan`.
+ */
+export class TitleScanner {
+  text = "";
+  count = 0;
+  starts = new Int32Array(32);
+  ends = new Int32Array(32);
+  flags = new Uint8Array(32);
+  /** Upper-case form of words that may be tags; empty for the others. */
+  uppers: string[] = [];
+
+  groupCount = 0;
+  groupFirst = new Int32Array(8);
+  groupEnd = new Int32Array(8);
+  groupClosed = new Uint8Array(8);
+
+  /** The word as written, or the merged form of a two-word tag. */
+  wordText(index: number): string {
+    return this.flags[index] & MERGED
+      ? this.uppers[index]
+      : this.text.slice(this.starts[index], this.ends[index]);
+  }
+
+  /**
+   * Splits a title into words and bracket groups. Two-word tag forms ('Full HD', 'WEB-DL')
+   * become one word. "(", "[", "{" open a group, ")", "]", "}" close it, "|" closes the open
+   * group or opens one; a group opened inside another or never closed keeps no words.
+   */
+  scan(text: string): void {
+    this.text = text;
+    this.count = 0;
+    this.groupCount = 0;
+    let open = -1;
+    const length = text.length;
+    let index = 0;
+
+    while (index < length) {
+      const code = text.charCodeAt(index);
+      if (!isTitleWordUnit(code)) {
+        index++;
+        if (code === 40 || code === 91 || code === 123 || (code === 124 && open < 0)) {
+          if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
+          open = this.openGroup();
+        } else if ((code === 41 || code === 93 || code === 125 || code === 124) && open >= 0) {
+          this.groupEnd[open] = this.count;
+          this.groupClosed[open] = 1;
+          open = -1;
+        }
+        continue;
+      }
+
+      const start = index;
+      let flags = 0;
+      let lower = false;
+      if (code < 128) {
+        const kind = ASCII_CLASS[code];
+        if (kind & LOWER) lower = true;
+        if (kind & DIGIT) flags |= HAS_DIGIT;
+      } else flags |= NON_ASCII;
+      while (++index < length) {
+        const next = text.charCodeAt(index);
+        if (next < 128) {
+          const kind = ASCII_CLASS[next];
+          if ((kind & WORD) === 0) break;
+          if (kind & LOWER) lower = true;
+          else if (kind & DIGIT) flags |= HAS_DIGIT;
+        } else if (isTitleWordUnit(next)) flags |= NON_ASCII;
+        else break;
+      }
+      if (!lower && !(flags & NON_ASCII)) flags |= OWN_UPPER;
+
+      const size = index - start;
+      let upper = "";
+      if (
+        size <= MAX_TAG_LENGTH &&
+        code < 128 &&
+        ASCII_CLASS[code] & TAG_START &&
+        CANDIDATE_SHAPES[code] & (1 << size)
+      ) {
+        const word = text.slice(start, index);
+        upper = flags & OWN_UPPER ? word : word.toUpperCase();
+      }
+
+      const previous = this.count - 1;
+      if (
+        upper &&
+        previous >= 0 &&
+        this.uppers[previous] &&
+        this.isShortJoin(this.ends[previous], start)
+      ) {
+        const merged = TITLE_TWO_WORD_FORMS.get(this.uppers[previous])?.get(upper);
+        if (merged) {
+          this.uppers[previous] = merged;
+          this.ends[previous] = index;
+          this.flags[previous] = MERGED | OWN_UPPER;
+          continue;
+        }
+      }
+      this.pushWord(start, index, flags, upper);
+    }
+    if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
+  }
+
+  /** Nothing, one space or one "-" between two words. */
+  private isShortJoin(from: number, to: number): boolean {
+    if (to === from) return true;
+    if (to !== from + 1) return false;
+    const code = this.text.charCodeAt(from);
+    return code === SPACE || code === HYPHEN;
+  }
+
+  private pushWord(start: number, end: number, flags: number, upper: string): void {
+    const index = this.count++;
+    if (index === this.starts.length) {
+      this.starts = grow(this.starts);
+      this.ends = grow(this.ends);
+      this.flags = grow(this.flags);
+    }
+    this.starts[index] = start;
+    this.ends[index] = end;
+    this.flags[index] = flags;
+    this.uppers[index] = upper;
+  }
+
+  private openGroup(): number {
+    const index = this.groupCount++;
+    if (index === this.groupFirst.length) {
+      this.groupFirst = grow(this.groupFirst);
+      this.groupEnd = grow(this.groupEnd);
+      this.groupClosed = grow(this.groupClosed);
+    }
+    this.groupFirst[index] = this.count;
+    this.groupEnd[index] = this.count;
+    this.groupClosed[index] = 0;
+    return index;
+  }
+}
+
+function grow<T extends Int32Array | Uint8Array>(array: T): T {
+  const larger = new (array.constructor as new (length: number) => T)(array.length * 2);
+  larger.set(array);
+  return larger;
+}
+
+/** The scanner shared by the title functions; they run one at a time on their thread. */
+export const sharedScanner = new TitleScanner();
