@@ -16,7 +16,11 @@ constexpr const char* kRefused = "link refused";
 bool running_under_wsl() {
   std::ifstream release("/proc/sys/kernel/osrelease");
   std::string text((std::istreambuf_iterator<char>(release)), std::istreambuf_iterator<char>());
-  return is_wsl(g_getenv("WSL_DISTRO_NAME") || g_getenv("WSL_INTEROP"), text);
+  auto set = [](const char* name) {
+    const char* value = g_getenv(name);
+    return value && *value;
+  };
+  return is_wsl(set("WSL_DISTRO_NAME") || set("WSL_INTEROP"), text);
 }
 
 // One open_link call walking through its launchers; lives until it answers.
