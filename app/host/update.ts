@@ -1,22 +1,25 @@
-// Typed calls of the host's self-update commands and its "update-progress" event.
+// Typed calls of the host's self-update commands and its "update-progress" event, and the
+// host side of the update flow (app/ui/update) assembled from them.
 import type { UpdateHost, UpdateProgressEvent } from "../ui/update/updateHost";
+import { hostBridgeCalls } from "./bridge";
+import { hostFetch, type HostFetch } from "./http";
+import { openStore } from "./store";
 
-/** The two bridge primitives these calls need (the host bridge provides them). */
-export interface BridgeCalls {
-  invoke<T>(command: string, args?: Record<string, unknown>): Promise<T>;
-  listen<T>(event: string, listener: (payload: T) => void): Promise<() => void>;
-}
+/** The two bridge primitives these calls need. */
+export type BridgeCalls = typeof hostBridgeCalls;
 
 export interface UpdateAddresses {
   server: string;
   downloads: string;
 }
 
-export function updateCommands(bridge: BridgeCalls) {
+export const UPDATE_STORE_FILE = "ondeo-update.bin";
+
+export function updateCommands(bridge: BridgeCalls = hostBridgeCalls) {
   return {
     /** "linux-x86_64" when running as an AppImage, else null. */
     desktopUpdateKind: () => bridge.invoke<string | null>("desktop_update_kind"),
-    /** Resolves with null when installed (the program then exits); rejects with the host's error text. */
+    /** Resolves with null once installed (the program then exits); rejects with the host's error text. */
     installDesktopUpdate: (urls: string[], signature: string) =>
       bridge.invoke<null>("install_desktop_update", { urls, signature }),
     /** Full path of the downloaded package. */
@@ -29,14 +32,26 @@ export function updateCommands(bridge: BridgeCalls) {
   };
 }
 
-/** What the update flow needs beyond the bridge: the manifest request and the store read. */
-export interface UpdateHostServices {
-  fetchManifest: UpdateHost["fetchManifest"];
-  readRefused: UpdateHost["readRefused"];
+export interface UpdateHostParts {
+  bridge?: BridgeCalls;
+  fetch?: HostFetch;
+  /** The "refused" record of "ondeo-update.bin"; read only, never written here. */
+  readRefused?: () => Promise<unknown>;
 }
 
-export function createUpdateHost(bridge: BridgeCalls, services: UpdateHostServices): UpdateHost {
-  const commands = updateCommands(bridge);
+async function readRefusedRecord(): Promise<unknown> {
+  const store = await openStore(UPDATE_STORE_FILE);
+  try {
+    return (await store.get("refused")) ?? null;
+  } finally {
+    await store.close();
+  }
+}
+
+/** The update flow's host: the bridge commands, the host's HTTP client and the store file. */
+export function createUpdateHost(parts: UpdateHostParts = {}): UpdateHost {
+  const commands = updateCommands(parts.bridge);
+  const fetch = parts.fetch ?? hostFetch;
   return {
     desktopUpdateKind: commands.desktopUpdateKind,
     appVersion: commands.appVersion,
@@ -45,6 +60,8 @@ export function createUpdateHost(bridge: BridgeCalls, services: UpdateHostServic
       await commands.installDesktopUpdate(urls, signature);
     },
     onProgress: commands.onProgress,
-    ...services,
+    fetchManifest: (url, connectTimeoutMs) =>
+      fetch(url, { connectTimeout: connectTimeoutMs, cache: "no-store" }),
+    readRefused: parts.readRefused ?? readRefusedRecord,
   };
 }
