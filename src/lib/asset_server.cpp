@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "asset_paths.h"
 #include "gobject_ptr.h"
 #include "identity.h"
 #include "mime.h"
@@ -13,9 +14,6 @@
 
 namespace ondeo {
 namespace {
-
-constexpr std::string_view kResourceRoot = "/ch/mirsel/ondeo/app";
-constexpr std::string_view kFallbackPage = "/index.html";
 
 GBytesPtr lookup(const std::string& resource_path) {
   return GBytesPtr(
@@ -73,14 +71,6 @@ void serve(WebKitURISchemeRequest* request) {
 }
 
 }  // namespace
-
-std::string asset_resource_path(std::string_view request_path) {
-  std::string path(request_path);
-  if (path.empty() || path == "/") path = std::string(kFallbackPage);
-  if (path.front() != '/') path.insert(path.begin(), '/');
-  GCharPtr unescaped(g_uri_unescape_string(path.c_str(), nullptr));
-  return std::string(kResourceRoot) + (unescaped ? unescaped.get() : path.c_str());
-}
 
 void install_asset_scheme(WebKitWebContext* context) {
   const std::string scheme(identity::kScheme);

@@ -3,17 +3,11 @@
 // crypto.subtle and Media Source Extensions behave as on https.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace ondeo {
 
 // Registers the scheme on `context`. Main thread, before any page loads.
 void install_asset_scheme(WebKitWebContext* context);
-
-// Pure: the embedded resource path for a request path, with "/" meaning the page.
-std::string asset_resource_path(std::string_view request_path);
 
 }  // namespace ondeo
