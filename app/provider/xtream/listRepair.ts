@@ -99,21 +99,25 @@ export function normaliseSeriesList(list: unknown[]): Series[] {
     if (name === "") continue;
     seen.add(id);
     const entry: Series = { num: index + 1, series_id: id, name };
-    const set = <K extends keyof Series>(key: K, value: Series[K] | undefined) => {
-      if (value !== undefined) entry[key] = value;
-    };
-    set("cover", optionalText(item.cover));
-    set("plot", optionalText(item.plot));
-    set("cast", optionalText(item.cast));
-    set("director", optionalText(item.director));
-    set("genre", optionalText(item.genre));
-    set("releaseDate", optionalText(item.releaseDate) ?? optionalText(item.release_date));
-    set("tmdb", numberOrText(isPresent(item.tmdb) ? item.tmdb : item.tmdb_id));
-    set("year", numberOrText(item.year));
+    // Plain assignments keep every entry on the same few object shapes, which matters over
+    // tens of thousands of series.
+    if (typeof item.cover === "string") entry.cover = item.cover;
+    if (typeof item.plot === "string") entry.plot = item.plot;
+    if (typeof item.cast === "string") entry.cast = item.cast;
+    if (typeof item.director === "string") entry.director = item.director;
+    if (typeof item.genre === "string") entry.genre = item.genre;
+    const releaseDate = optionalText(item.releaseDate) ?? optionalText(item.release_date);
+    if (releaseDate !== undefined) entry.releaseDate = releaseDate;
+    const tmdb = numberOrText(isPresent(item.tmdb) ? item.tmdb : item.tmdb_id);
+    if (tmdb !== undefined) entry.tmdb = tmdb;
+    const year = numberOrText(item.year);
+    if (year !== undefined) entry.year = year;
     const modified = item.last_modified;
-    set("last_modified", typeof modified === "number" ? String(modified) : optionalText(modified));
-    set("rating", isPresent(item.rating) ? String(item.rating) : undefined);
-    set("category_id", seriesCategoryId(item));
+    if (typeof modified === "number") entry.last_modified = String(modified);
+    else if (typeof modified === "string") entry.last_modified = modified;
+    if (isPresent(item.rating)) entry.rating = String(item.rating);
+    const categoryId = seriesCategoryId(item);
+    if (categoryId !== undefined) entry.category_id = categoryId;
     series.push(entry);
   }
   return series;
