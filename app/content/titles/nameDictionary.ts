@@ -1,3 +1,4 @@
+import { isAscii } from "./accentFold";
 import { countryLanguage } from "./countryLanguages";
 import { LANGUAGE_CODES } from "./languageCodes";
 import {
@@ -10,18 +11,17 @@ import { REGION_CODES } from "./regionCodes";
 /** Locales whose country and language names are recognised in category names, in priority order. */
 export const DICTIONARY_LOCALES = ["en", "fr", "de", "it", "es", "pt", "nl"] as const;
 
+/** The regions that have a short display name of their own ('Bosnia', 'Hong Kong', 'UK'). */
+const SHORT_NAME_REGIONS = ["BA", "GB", "HK", "MM", "MO", "PS", "US"];
+
 const MIN_NAME_LENGTH = 4;
 const COMBINING_MARKS = /[\u0300-\u036f]/g;
 const NOT_ALPHANUMERIC = /[^A-Z0-9]+/g;
 
 /** Upper-case A–Z and digits only, accents dropped, other runs one space: "Côte d’Ivoire" → "COTE D IVOIRE". */
 export function normaliseDictionaryName(name: string): string {
-  return name
-    .normalize("NFD")
-    .replace(COMBINING_MARKS, "")
-    .toUpperCase()
-    .replace(NOT_ALPHANUMERIC, " ")
-    .trim();
+  const folded = isAscii(name) ? name : name.normalize("NFD").replace(COMBINING_MARKS, "");
+  return folded.toUpperCase().replace(NOT_ALPHANUMERIC, " ").trim();
 }
 
 interface NameDictionary {
@@ -63,11 +63,12 @@ function buildDictionary(): NameDictionary {
   };
 
   for (const locale of DICTIONARY_LOCALES) {
+    const regions = displayNames(locale, "region");
+    if (regions) for (const code of REGION_CODES) add(regions.of(code), countryLanguage(code));
     // Short forms add the names group titles use: 'Bosnia', 'Hong Kong', 'Macau'.
-    for (const style of ["long", "short"] as const) {
-      const regions = displayNames(locale, "region", style);
-      if (regions) for (const code of REGION_CODES) add(regions.of(code), countryLanguage(code));
-    }
+    const shortRegions = displayNames(locale, "region", "short");
+    if (shortRegions)
+      for (const code of SHORT_NAME_REGIONS) add(shortRegions.of(code), countryLanguage(code));
     const languages = displayNames(locale, "language");
     if (languages) for (const code of LANGUAGE_CODES) add(languages.of(code), code);
   }
