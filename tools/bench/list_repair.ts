@@ -37,6 +37,7 @@ async function main(): Promise<void> {
   const portal = await startPortal({ films: FILMS, series: SERIES, channels: 100 });
   try {
     const client = new XtreamClient(portal.url, portal.options.username, portal.options.password);
+    await portal.warm({ media: false });
     const started = performance.now();
     const films = decodeChunks(await client.fetchBytes("get_vod_streams", () => {}));
     const series = decodeChunks(await client.fetchBytes("get_series", () => {}));

@@ -48,8 +48,8 @@ export interface Portal {
   options: PortalOptions;
   accounts: Account[];
   catalog: Catalog;
-  /** Builds the whole lists and the media now rather than at first request. */
-  warm(): Promise<void>;
+  /** Builds the whole lists (and the media, unless told not to) now rather than at first request. */
+  warm(options?: { media?: boolean }): Promise<void>;
   /** The server address under which every request meets these faults. */
   faultUrl(spec: string): string;
   close(): Promise<void>;
@@ -117,9 +117,9 @@ export async function startPortal(overrides: Partial<PortalOptions> = {}): Promi
     options,
     accounts,
     catalog,
-    warm: async () => {
+    warm: async ({ media = true } = {}) => {
       for (const kind of ["live", "movies", "series"] as const) api.lists.body(kind);
-      await streams.media();
+      if (media) await streams.media();
     },
     faultUrl: (spec) => `${origin}/fault/${spec}`,
     close: async () => {

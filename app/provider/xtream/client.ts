@@ -14,7 +14,7 @@ import { normaliseBaseUrl } from "./baseUrl";
 import { decodeChunks, type ProgressListener } from "./body";
 import { LOAD_FAILED, UNEXPECTED_RESPONSE } from "./errors";
 import { readGuideEvents } from "./guide";
-import { platformFetch, type HttpFetch } from "./http";
+import { defaultFetch, type HttpFetch } from "./http";
 import {
   normaliseSeriesCategories,
   normaliseSeriesList,
@@ -34,7 +34,7 @@ import {
 } from "./urls";
 
 export interface XtreamClientOptions {
-  /** Performs the requests; the platform fetch unless given. */
+  /** Performs the requests; the host's HTTP client unless given. */
   fetch?: HttpFetch;
   /** Time limits; tests shorten them. */
   limits?: Partial<TimeLimits>;
@@ -63,7 +63,7 @@ export class XtreamClient implements Credentials {
     this.baseUrl = normaliseBaseUrl(baseUrl);
     this.username = username;
     this.password = password;
-    this.#fetch = options.fetch ?? platformFetch;
+    this.#fetch = options.fetch ?? defaultFetch;
     this.#limits = { ...DEFAULT_TIME_LIMITS, ...options.limits };
   }
 

@@ -1,5 +1,7 @@
-// The seam between the client and whatever performs HTTP requests: the host's native client
-// inside the application, the platform's fetch elsewhere (tests, tools, a plain browser).
+// The seam between the client and whatever performs HTTP requests: by default the host's
+// native client, which falls back to the platform's fetch outside the host (tests, tools).
+
+import { hostFetch } from "../../host/http";
 
 export interface HttpResponse {
   status: number;
@@ -18,4 +20,5 @@ export interface HttpRequestInit {
 /** A GET request; the client adds no request headers. */
 export type HttpFetch = (url: string, init: HttpRequestInit) => Promise<HttpResponse>;
 
-export const platformFetch: HttpFetch = (url, init) => fetch(url, { signal: init.signal });
+export const defaultFetch: HttpFetch = (url, init) =>
+  hostFetch(url, { signal: init.signal, connectTimeout: init.connectTimeoutMs });
