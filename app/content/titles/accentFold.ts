@@ -11,12 +11,17 @@ export function isAscii(text: string): boolean {
   return true;
 }
 
-/** Removes accents ("Épée" → "Epee"); case is kept. */
+/** Decomposes a text and drops the combining accents (U+0300–U+036F), uncached. */
+export function stripAccents(text: string, form: "NFD" | "NFKD" = "NFD"): string {
+  return text.normalize(form).replace(COMBINING_MARKS, "");
+}
+
+/** Removes accents ("Épée" → "Epee"); case is kept. Word results are cached. */
 export function foldAccents(text: string): string {
   if (isAscii(text)) return text;
   const cached = foldedWords.get(text);
   if (cached !== undefined) return cached;
-  return foldedWords.set(text, text.normalize("NFD").replace(COMBINING_MARKS, ""));
+  return foldedWords.set(text, stripAccents(text));
 }
 
 /** Every word of a text, lower-cased and without accents, joined by one space. */

@@ -1,3 +1,4 @@
+import { stripAccents } from "./accentFold";
 import {
   ADULT_AGE_MARKS,
   ADULT_BASE_WORDS,
@@ -9,7 +10,6 @@ import {
 /** "title" is the narrow test for films and series; "category" also knows rating words of categories. */
 export type AdultTestMode = "title" | "category";
 
-const COMBINING_MARKS = /[\u0300-\u036f]/g;
 const NOT_ADULT = new RegExp(NOT_ADULT_PHRASES, "gu");
 
 function wordsPattern(words: readonly string[]): string {
@@ -24,10 +24,6 @@ const CATEGORY_TEST = new RegExp(
 
 /** Whether a title or category name marks adult content (parental filter and child viewers). */
 export function isAdult(text: string, mode: AdultTestMode): boolean {
-  const folded = text
-    .normalize("NFKD")
-    .replace(COMBINING_MARKS, "")
-    .toLowerCase()
-    .replace(NOT_ADULT, " ");
+  const folded = stripAccents(text, "NFKD").toLowerCase().replace(NOT_ADULT, " ");
   return (mode === "title" ? TITLE_TEST : CATEGORY_TEST).test(folded);
 }

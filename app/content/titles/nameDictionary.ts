@@ -1,4 +1,4 @@
-import { isAscii } from "./accentFold";
+import { isAscii, stripAccents } from "./accentFold";
 import { countryLanguage } from "./countryLanguages";
 import { LANGUAGE_CODES } from "./languageCodes";
 import {
@@ -15,12 +15,11 @@ export const DICTIONARY_LOCALES = ["en", "fr", "de", "it", "es", "pt", "nl"] as 
 const SHORT_NAME_REGIONS = ["BA", "GB", "HK", "MM", "MO", "PS", "US"];
 
 const MIN_NAME_LENGTH = 4;
-const COMBINING_MARKS = /[\u0300-\u036f]/g;
 const NOT_ALPHANUMERIC = /[^A-Z0-9]+/g;
 
 /** Upper-case A–Z and digits only, accents dropped, other runs one space: "Côte d’Ivoire" → "COTE D IVOIRE". */
 export function normaliseDictionaryName(name: string): string {
-  const folded = isAscii(name) ? name : name.normalize("NFD").replace(COMBINING_MARKS, "");
+  const folded = isAscii(name) ? name : stripAccents(name);
   return folded.toUpperCase().replace(NOT_ALPHANUMERIC, " ").trim();
 }
 

@@ -1,6 +1,5 @@
-import { isAscii } from "./accentFold";
+import { isAscii, stripAccents } from "./accentFold";
 
-const COMBINING_MARKS = /[\u0300-\u036f]/g;
 const PRINTABLE_ASCII = /^[\x20-\x7e]*$/;
 const ASCII_SEPARATORS = /[^a-z0-9+]+/g;
 const SEPARATORS = /[^\p{L}\p{M}\p{Nd}+]+/gu;
@@ -8,6 +7,6 @@ const SEPARATORS = /[^\p{L}\p{M}\p{Nd}+]+/gu;
 /** A channel name for comparisons: lower case, no accents, words separated by one space. */
 export function normalisedKey(text: string): string {
   if (PRINTABLE_ASCII.test(text)) return text.toLowerCase().replace(ASCII_SEPARATORS, " ").trim();
-  const folded = text.normalize("NFD").replace(COMBINING_MARKS, "").toLowerCase();
+  const folded = stripAccents(text).toLowerCase();
   return folded.replace(isAscii(folded) ? ASCII_SEPARATORS : SEPARATORS, " ").trim();
 }
