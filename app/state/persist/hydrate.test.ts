@@ -78,24 +78,37 @@ describe("hydration", () => {
     const file = new MemoryStateFile(undefined);
     const { store } = await start(file);
     store.getState().toggleFavorite(1);
+    await settle();
     store.getState().setFavorites([1]);
     await settle();
     expect(file.writes).toHaveLength(1);
   });
 
-  it("writes in the order of the changes, one at a time", async () => {
+  it("writes the changes of one task once", async () => {
+    const file = new MemoryStateFile(undefined);
+    const { store } = await start(file);
+    store.getState().saveViewer({ id: "n-b", name: "B", color: 1, kids: false, at: 1 });
+    store.getState().switchViewer("n-b");
+    await settle();
+    expect(file.writes).toHaveLength(1);
+    expect(JSON.parse(file.writes[0]).activeViewerId).toBe("n-b");
+  });
+
+  it("writes one at a time in the order of the changes, skipping texts already outdated", async () => {
     const file = new MemoryStateFile(undefined);
     const { store } = await start(file);
     file.holdWrites = true;
     store.getState().toggleFavorite(1);
+    await settle();
     store.getState().toggleFavorite(2);
+    store.getState().toggleFavorite(3);
     await settle();
     expect(file.pending).toHaveLength(1);
     file.pending.shift()?.();
     await settle();
     file.pending.shift()?.();
     await settle();
-    expect(file.writes.map((text) => JSON.parse(text).favorites)).toEqual([[1], [1, 2]]);
+    expect(file.writes.map((text) => JSON.parse(text).favorites)).toEqual([[1], [1, 2, 3]]);
   });
 
   it("a failed write shows the banner, the next change writes again and clears it", async () => {

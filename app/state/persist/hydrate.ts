@@ -3,7 +3,7 @@
 // be read is never overwritten.
 import type { AppStore } from "../createAppStore";
 import { restoreSavedState } from "./restore";
-import { serialiseState } from "./savedDocument";
+import { createDocumentSerialiser } from "./savedDocument";
 import { watchForSaves } from "./saveObserver";
 import type { OpenStateFile } from "./stateFile";
 import type { PersistenceStatusStore } from "./status";
@@ -28,8 +28,8 @@ export async function hydrate(
       const saved = await file.readState();
       if (saved !== undefined)
         restoreSavedState(store, saved, { compactAllowed: options.compactAllowed ?? true });
-      const text = serialiseState(store.getState());
-      stop = watchForSaves(store, file, status, text);
+      const serialise = createDocumentSerialiser();
+      stop = watchForSaves(store, file, status, serialise, serialise(store.getState()));
     }
   } catch {
     status.setState({ storageError: true });

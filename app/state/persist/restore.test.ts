@@ -352,6 +352,16 @@ describe("sources", () => {
 });
 
 describe("round trip", () => {
+  it("writes the same text as serialising the whole document at once", () => {
+    const store = createAppStore();
+    store.getState().importPlaylist([{ name: 'A\u2028"', stream_id: 1 }], []);
+    store.getState().toggleFavorite(3);
+    const text = serialiseState(store.getState());
+    expect(JSON.stringify(JSON.parse(text))).toBe(text);
+    store.getState().toggleFavorite(4);
+    expect(JSON.parse(serialiseState(store.getState())).favorites).toEqual([3, 4]);
+  });
+
   it("a saved document restores to the same document", () => {
     const store = createAppStore();
     const s = store.getState();

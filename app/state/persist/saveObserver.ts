@@ -1,7 +1,10 @@
-// Saves the state document after every change of a saved field. Texts are written in the order
-// of the changes through one chain, so a later state is never overwritten by an earlier write.
+// Saves the state document after every change of a saved field. Writes to the file go one at a
+// time in the order of the changes, so a later state is never overwritten by an earlier write.
+// While a write runs, only the newest waiting text is kept: the texts in between would be
+// overwritten at once, and a burst of changes must not hold a copy of the document per change.
+import type { AppState } from "../actions/types";
 import type { AppStore } from "../createAppStore";
-import { savedFieldsChanged, serialiseState } from "./savedDocument";
+import { documentText, sameDocument, savedFieldsChanged } from "./savedDocument";
 import type { StateFile } from "./stateFile";
 import type { PersistenceStatusStore } from "./status";
 
@@ -10,24 +13,40 @@ export function watchForSaves(
   store: AppStore,
   file: StateFile,
   status: PersistenceStatusStore,
-  lastSavedText: string,
+  serialise: (state: AppState) => string[],
+  lastSavedMembers: readonly string[],
 ): () => void {
-  let lastSaved = lastSavedText;
-  let chain: Promise<void> = Promise.resolve();
+  let lastSaved = lastSavedMembers;
+  let writing = false;
+  let waiting: readonly string[] | null = null;
+
+  const writeNext = async () => {
+    writing = true;
+    // Writing starts after the action that changed the state has returned; further changes in
+    // the same task only replace the waiting document.
+    await Promise.resolve();
+    while (waiting !== null) {
+      // The text is built only for the document actually written.
+      const text = documentText(waiting);
+      waiting = null;
+      try {
+        await file.writeState(text);
+        status.setState({ storageError: false });
+      } catch {
+        // The next change writes the whole document again.
+        lastSaved = [];
+        status.setState({ storageError: true });
+      }
+    }
+    writing = false;
+  };
+
   return store.subscribe((next, previous) => {
     if (!savedFieldsChanged(next, previous)) return;
-    const text = serialiseState(next);
-    if (text === lastSaved) return;
-    lastSaved = text;
-    chain = chain.then(() =>
-      file.writeState(text).then(
-        () => status.setState({ storageError: false }),
-        () => {
-          // The next change writes the whole document again.
-          lastSaved = "";
-          status.setState({ storageError: true });
-        },
-      ),
-    );
+    const members = serialise(next);
+    if (sameDocument(members, lastSaved)) return;
+    lastSaved = members;
+    waiting = members;
+    if (!writing) void writeNext();
   });
 }

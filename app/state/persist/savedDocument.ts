@@ -53,52 +53,99 @@ export function savedFieldsChanged(next: AppData, previous: AppData): boolean {
   return PLAYLIST_FIELDS.some((field) => next[field] !== previous[field]);
 }
 
-/** The document as JSON text; profiles are written with their passwords, as the state holds them. */
+/** Members written after `playbackChosen`, in their order; all are state fields of the same name. */
+const DOCUMENT_FIELDS = [
+  "audioLanguage",
+  "subtitleLanguage",
+  "seriesTracks",
+  "tracksAt",
+  "movieVersions",
+  "seriesVersions",
+  "seriesSeen",
+  "replayKept",
+  "viewers",
+  "activeViewerId",
+  "viewerData",
+  "removedAccounts",
+  "settingsAt",
+  "catalogSort",
+  "catalogFilters",
+  "bufferSize",
+  "stillWatchingHours",
+  "startScreen",
+  "groupQualities",
+  "contentLanguages",
+  "unlabelledCategories",
+  "quickStartDone",
+  "categoryPrefs",
+  "parentalPin",
+  "householdAccount",
+  "profiles",
+  "activeProfileId",
+  "favorites",
+  "history",
+  "movieFavorites",
+  "movieHistory",
+  "seriesFavorites",
+  "seriesHistory",
+  "resumePositions",
+  "watched",
+  "locale",
+  "source",
+] as const satisfies readonly (keyof AppData)[];
+
+type DocumentField = (typeof DOCUMENT_FIELDS)[number] | "displayDensity" | "playbackPreference";
+
+/**
+ * Serialises the document as its members, each a JSON text: joined by `documentText` they give
+ * the same text as JSON.stringify of the document object. The serialiser keeps each member's text
+ * while its field keeps its identity, so a change re-serialises only the fields it replaced and
+ * two documents compare member by member, the unchanged ones by identity of the kept text.
+ * Profiles are written with their passwords, as the state holds them.
+ */
+export function createDocumentSerialiser(): (state: AppData) => string[] {
+  const kept = new Map<DocumentField, { value: unknown; text: string }>();
+  const member = (field: DocumentField, value: unknown): string => {
+    const previous = kept.get(field);
+    if (previous && previous.value === value) return previous.text;
+    const text = `"${field}":${JSON.stringify(value)}`;
+    kept.set(field, { value, text });
+    return text;
+  };
+  let playlist = { streams: null as unknown, categories: null as unknown, text: "" };
+  const playlistMember = (streams: unknown, categories: unknown): string => {
+    if (playlist.streams !== streams || playlist.categories !== categories)
+      playlist = {
+        streams,
+        categories,
+        text: `"playlist":${JSON.stringify({ streams, categories })}`,
+      };
+    return playlist.text;
+  };
+
+  return (s) => {
+    const members = [
+      `"version":1`,
+      member("displayDensity", s.displayDensity),
+      member("playbackPreference", s.playbackPreference),
+      `"playbackChosen":true`,
+    ];
+    for (const field of DOCUMENT_FIELDS)
+      if (s[field] !== undefined) members.push(member(field, s[field]));
+    if (s.source === "m3u") members.push(playlistMember(s.liveStreams, s.liveCategories));
+    return members;
+  };
+}
+
+export function sameDocument(a: readonly string[], b: readonly string[]): boolean {
+  return a.length === b.length && a.every((text, i) => text === b[i]);
+}
+
+export function documentText(members: readonly string[]): string {
+  return `{${members.join(",")}}`;
+}
+
+/** The saved document as JSON text. */
 export function serialiseState(s: AppData): string {
-  return JSON.stringify({
-    version: 1,
-    displayDensity: s.displayDensity,
-    playbackPreference: s.playbackPreference,
-    playbackChosen: true,
-    audioLanguage: s.audioLanguage,
-    subtitleLanguage: s.subtitleLanguage,
-    seriesTracks: s.seriesTracks,
-    tracksAt: s.tracksAt,
-    movieVersions: s.movieVersions,
-    seriesVersions: s.seriesVersions,
-    seriesSeen: s.seriesSeen,
-    replayKept: s.replayKept,
-    viewers: s.viewers,
-    activeViewerId: s.activeViewerId,
-    viewerData: s.viewerData,
-    removedAccounts: s.removedAccounts,
-    settingsAt: s.settingsAt,
-    catalogSort: s.catalogSort,
-    catalogFilters: s.catalogFilters,
-    bufferSize: s.bufferSize,
-    stillWatchingHours: s.stillWatchingHours,
-    startScreen: s.startScreen,
-    groupQualities: s.groupQualities,
-    contentLanguages: s.contentLanguages,
-    unlabelledCategories: s.unlabelledCategories,
-    quickStartDone: s.quickStartDone,
-    categoryPrefs: s.categoryPrefs,
-    parentalPin: s.parentalPin,
-    householdAccount: s.householdAccount,
-    profiles: s.profiles,
-    activeProfileId: s.activeProfileId,
-    favorites: s.favorites,
-    history: s.history,
-    movieFavorites: s.movieFavorites,
-    movieHistory: s.movieHistory,
-    seriesFavorites: s.seriesFavorites,
-    seriesHistory: s.seriesHistory,
-    resumePositions: s.resumePositions,
-    watched: s.watched,
-    locale: s.locale,
-    source: s.source,
-    ...(s.source === "m3u"
-      ? { playlist: { streams: s.liveStreams, categories: s.liveCategories } }
-      : {}),
-  });
+  return documentText(createDocumentSerialiser()(s));
 }
