@@ -1,6 +1,7 @@
 import { foldAccents } from "./accentFold";
 import { countingTag, recordTag, type ApplyMode } from "./applyWord";
-import { MERGED, NON_ASCII, sharedScanner, USED, type TitleScanner } from "./titleScanner";
+import { sharedScanner, type TitleScanner } from "./titleScanner";
+import { MERGED, NON_ASCII, USED } from "./wordFlags";
 import { emptyFoundTags, type FoundTags } from "./versionTags";
 
 export interface TitleAnalysis {
@@ -41,7 +42,7 @@ export function analyseWith(scanner: TitleScanner, text: string, yearHint?: numb
     for (let index = first; index < end; index++) {
       const value = yearAt(scanner, index);
       if (value !== undefined) year ??= value;
-      else recordTag(countingTag(scanner.uppers[index], scanner.flags[index], mode)!, found, mode);
+      else recordTag(countingTag(scanner.tags[index], mode)!, found, mode);
       scanner.flags[index] |= USED;
     }
   }
@@ -86,7 +87,7 @@ function isTagRun(
 ): boolean {
   for (let index = from; index < to; index++) {
     if (years && yearAt(scanner, index) !== undefined) continue;
-    if (!countingTag(scanner.uppers[index], scanner.flags[index], mode)) return false;
+    if (!countingTag(scanner.tags[index], mode)) return false;
   }
   return true;
 }
@@ -120,7 +121,7 @@ function consumeLeadingRun(scanner: TitleScanner, first: number, found: FoundTag
     if (gap === "separator") {
       if (!isTagRun(scanner, first, index + 1, "weak", false)) return;
       for (let run = first; run <= index; run++) {
-        recordTag(countingTag(scanner.uppers[run], scanner.flags[run], "weak")!, found, "weak");
+        recordTag(countingTag(scanner.tags[run], "weak")!, found, "weak");
         scanner.flags[run] |= USED;
       }
       return;
@@ -163,7 +164,7 @@ function consumeTrailingWords(
       }
       year ??= value;
     } else {
-      const tag = countingTag(scanner.uppers[index], flags[index], "strong");
+      const tag = countingTag(scanner.tags[index], "strong");
       if (!tag) break;
       recordTag(tag, found, "strong");
     }
@@ -189,7 +190,7 @@ function titleKey(scanner: TitleScanner, found: FoundTags): string {
   for (let index = 0; index < scanner.count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
-    const tag = countingTag(scanner.uppers[index], wordFlags, "title");
+    const tag = countingTag(scanner.tags[index], "title");
     if (tag) {
       recordTag(tag, found, "title");
       continue;

@@ -1,5 +1,5 @@
 import { TAG_WORDS, type TagWord } from "./tagWords";
-import { HAS_DIGIT, OWN_UPPER } from "./titleScanner";
+import { HAS_DIGIT, OWN_UPPER } from "./wordFlags";
 import { mergeHdr, type FoundTags, type Quality } from "./versionTags";
 
 /**
@@ -10,16 +10,20 @@ import { mergeHdr, type FoundTags, type Quality } from "./versionTags";
 export type ApplyMode = "strong" | "weak" | "title";
 
 /**
- * The tag a word stands for in `mode`, or undefined when it does not count as a tag.
- * `flags` say whether the word was written in upper case and whether it has a digit.
+ * The tag word a word stands for, whatever the mode, or undefined. `flags` say whether the
+ * word was written in upper case and whether it has a digit.
  */
-export function countingTag(upper: string, flags: number, mode: ApplyMode): TagWord | undefined {
+export function tagWordOf(upper: string, flags: number): TagWord | undefined {
   if (!upper) return undefined;
   const tag = TAG_WORDS.get(upper);
-  if (!tag) return undefined;
   // Short words only count when written as tags: "Hd" and "Vo" are ordinary words, "4k" is not.
-  if (upper.length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return undefined;
-  if (mode === "title" && (tag.kind === "code" || tag.kind === "neutral")) return undefined;
+  if (!tag || (upper.length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT)))) return undefined;
+  return tag;
+}
+
+/** The tag word if it counts in `mode`: in a title, codes and technical words are title words. */
+export function countingTag(tag: TagWord | undefined, mode: ApplyMode): TagWord | undefined {
+  if (mode === "title" && tag && (tag.kind === "code" || tag.kind === "neutral")) return undefined;
   return tag;
 }
 
@@ -55,7 +59,7 @@ export function applyWord(
   found: FoundTags,
   mode: ApplyMode,
 ): boolean {
-  const tag = countingTag(word.upper, word.upper ? wordFlags(word.text) : 0, mode);
+  const tag = countingTag(tagWordOf(word.upper, word.upper ? wordFlags(word.text) : 0), mode);
   if (tag) recordTag(tag, found, mode);
   return tag !== undefined;
 }

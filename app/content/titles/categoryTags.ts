@@ -21,7 +21,7 @@ function readCategoryTags(name: string): FoundTags {
   const scanner = sharedScanner;
   scanner.scan(name);
   for (let index = 0; index < scanner.count; index++) {
-    const tag = countingTag(scanner.uppers[index], scanner.flags[index], "title");
+    const tag = countingTag(scanner.tags[index], "title");
     if (tag) recordTag(tag, found, "title");
   }
   const language = categoryLanguage(name);

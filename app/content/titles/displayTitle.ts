@@ -1,7 +1,8 @@
 import { analyseWith } from "./analyseTitle";
 import { BoundedMemo } from "./memo";
 import { PROVIDER_PREFIX_CODES } from "./providerPrefixes";
-import { sharedScanner, USED } from "./titleScanner";
+import { sharedScanner } from "./titleScanner";
+import { USED } from "./wordFlags";
 
 export type TitleKind = "movie" | "series" | "live";
 

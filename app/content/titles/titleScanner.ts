@@ -1,17 +1,10 @@
-import { TAG_WORDS, TITLE_TWO_WORD_FORMS } from "./tagWords";
+import { tagWordOf } from "./applyWord";
+import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
+import { TAG_WORDS, TITLE_TWO_WORD_FORMS, type TagWord } from "./tagWords";
 
 // The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
 // reused typed arrays instead of objects, and a word is only copied out of the title when it
 // may be a tag word or goes into the title key.
-
-/** Word flags. */
-export const USED = 1;
-/** Two words read as one ('Full HD'): the word's text is its upper form. */
-export const MERGED = 2;
-/** Written exactly in upper case (no lower-case letter, ASCII only). */
-export const OWN_UPPER = 4;
-export const HAS_DIGIT = 8;
-export const NON_ASCII = 16;
 
 const WORD = 1;
 /** A digit, "+" or an upper-case letter: the word may be a tag word. */
@@ -73,6 +66,8 @@ export class TitleScanner {
   flags = new Uint8Array(32);
   /** Upper-case form of words that may be tags; empty for the others. */
   uppers: string[] = [];
+  /** The tag word each word stands for, when it is written as one. */
+  tags: (TagWord | undefined)[] = [];
 
   groupCount = 0;
   groupFirst = new Int32Array(8);
@@ -158,6 +153,7 @@ export class TitleScanner {
           this.uppers[previous] = merged;
           this.ends[previous] = index;
           this.flags[previous] = MERGED | OWN_UPPER;
+          this.tags[previous] = TAG_WORDS.get(merged);
           continue;
         }
       }
@@ -185,6 +181,7 @@ export class TitleScanner {
     this.ends[index] = end;
     this.flags[index] = flags;
     this.uppers[index] = upper;
+    this.tags[index] = tagWordOf(upper, flags);
   }
 
   private openGroup(): number {

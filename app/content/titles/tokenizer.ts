@@ -1,4 +1,5 @@
-import { isTitleWordUnit, sharedScanner, USED } from "./titleScanner";
+import { isTitleWordUnit, sharedScanner } from "./titleScanner";
+import { USED } from "./wordFlags";
 
 export { isTitleWordUnit } from "./titleScanner";
 
