@@ -1,6 +1,8 @@
 // The application's one state container and its persistence flags.
 import { applyDocumentLanguage, chooseInitialLocale, systemLanguages } from "../ui/i18n";
 import { createAppStore } from "./createAppStore";
+import { hydrate, type HydrateOptions } from "./persist/hydrate";
+import { openHostStateFile } from "./persist/hostStateFile";
 import { createPersistenceStatus } from "./persist/status";
 
 const initialLocale = chooseInitialLocale(systemLanguages());
@@ -9,6 +11,16 @@ applyDocumentLanguage(initialLocale);
 export const appStore = createAppStore({
   locale: initialLocale,
   applyLocale: (locale) => applyDocumentLanguage(locale),
+  // Loaded on first use only: most starts never show the demonstration.
+  loadDemoCatalog: () => import("../provider/demo").then((demo) => demo.demoCatalog()),
 });
 
 export const persistenceStatus = createPersistenceStatus();
+
+/**
+ * Restores the saved state from the host's state file and keeps saving it; run once at start.
+ * `hydrated` in `persistenceStatus` turns true when it is done, whatever happened.
+ */
+export function restoreAppState(options: HydrateOptions = {}): Promise<() => void> {
+  return hydrate(appStore, openHostStateFile, persistenceStatus, options);
+}

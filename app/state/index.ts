@@ -2,7 +2,7 @@
 export type { AppState, AppActions, DemoCatalog, TrackChange } from "./actions/types";
 export type { AppData, SeriesNews, SeriesNewsKind } from "./appData";
 export { EMPTY_FILTER, MAIN_VIEWER_ID, NO_SERIES_NEWS } from "./appData";
-export { appStore, persistenceStatus } from "./appStore";
+export { appStore, persistenceStatus, restoreAppState } from "./appStore";
 export { createAppStore, type AppStore } from "./createAppStore";
 export type { AppStoreOptions } from "./actions/context";
 export type { Player, ReplayPlayback } from "./player";
