@@ -17,6 +17,11 @@ export const appStore = createAppStore({
 
 export const persistenceStatus = createPersistenceStatus();
 
+// Under automation (the end-to-end tests drive the real window through WebDriver) the container
+// is reachable from page scripts, so that tests can call actions and read the state.
+if (typeof navigator !== "undefined" && navigator.webdriver)
+  Object.assign(globalThis, { __ondeoState: appStore, __ondeoPersistence: persistenceStatus });
+
 /**
  * Restores the saved state from the host's state file and keeps saving it; run once at start.
  * `hydrated` in `persistenceStatus` turns true when it is done, whatever happened.
