@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include "update/update.h"
 #include "update_build_settings.h"
@@ -20,6 +21,12 @@ void apply_test_overrides([[maybe_unused]] UpdateConfig& config) {
 #endif
 }
 
+// "https://updates.example/" and "https://updates.example" name the same base.
+std::string without_trailing_slashes(std::string address) {
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
 }  // namespace
 
 UpdateConfig update_config_from_build(std::filesystem::path cache_dir, HandoverHooks handover) {
@@ -30,6 +37,8 @@ UpdateConfig update_config_from_build(std::filesystem::path cache_dir, HandoverH
   config.download_site = ONDEO_DOWNLOAD_SITE_URL_TEXT;
   config.handover = std::move(handover);
   apply_test_overrides(config);
+  config.update_server = without_trailing_slashes(config.update_server);
+  config.download_site = without_trailing_slashes(config.download_site);
   return config;
 }
 
