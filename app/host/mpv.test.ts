@@ -23,7 +23,7 @@ describe("mpvCommands", () => {
     const { bridge, calls } = recordingBridge();
     const mpv = mpvCommands(bridge);
     await mpv.playWithMpv({ url: "http://h/1.ts", playbackId: "p1", subtitlesIfForeign: true });
-    await mpv.playWithMpv({
+    const full = {
       url: "http://h/2.ts",
       playbackId: "p2",
       resumeAt: 754.6,
@@ -31,7 +31,8 @@ describe("mpvCommands", () => {
       audioLanguages: "fr,fra,fre",
       subtitleLanguages: "",
       subtitlesIfForeign: false,
-    });
+    };
+    await mpv.playWithMpv(full);
     await mpv.stopMpv();
     expect(calls).toEqual([
       [
@@ -46,18 +47,7 @@ describe("mpvCommands", () => {
           subtitlesIfForeign: true,
         },
       ],
-      [
-        "play_with_mpv",
-        {
-          url: "http://h/2.ts",
-          playbackId: "p2",
-          resumeAt: 754.6,
-          cacheSecs: 60,
-          audioLanguages: "fr,fra,fre",
-          subtitleLanguages: "",
-          subtitlesIfForeign: false,
-        },
-      ],
+      ["play_with_mpv", full],
       ["stop_mpv", undefined],
     ]);
   });
