@@ -1,8 +1,8 @@
 // Title analysis throughput over catalog-sized name lists: film names generated from a seed in
 // the conventions providers use, and the channel names and group titles of the shared playlists.
 // Prints titles per second with cold memos (emptied before the pass) and warm memos (a second
-// pass over the same names), and the time of the first category language call, which builds
-// the name dictionary.
+// pass over the same names), per core (processor time of this process) and by the wall clock,
+// and the time of the first category language call, which builds the name dictionary.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import {
@@ -148,17 +148,31 @@ function readPlaylists(): PlaylistNames {
   return { channels, groups: [...groups] };
 }
 
-function report(label: string, count: number, milliseconds: number): void {
-  const perSecond = Math.round((count * 1000) / milliseconds);
-  console.log(
-    `${label.padEnd(56)} ${perSecond.toLocaleString("en").padStart(12)} /s  (${count.toLocaleString("en")} in ${milliseconds.toFixed(1)} ms)`,
-  );
+/**
+ * Processor time of this process in milliseconds. The machine may be shared: wall-clock time
+ * then includes waiting for a core, processor time measures the work per core.
+ */
+function cpuMilliseconds(): number {
+  const { user, system } = process.cpuUsage();
+  return (user + system) / 1000;
 }
 
-function time(run: () => void): number {
-  const start = performance.now();
+interface Timing {
+  cpu: number;
+  wall: number;
+}
+
+function time(run: () => void): Timing {
+  const cpu = cpuMilliseconds();
+  const wall = performance.now();
   run();
-  return performance.now() - start;
+  return { cpu: cpuMilliseconds() - cpu, wall: performance.now() - wall };
+}
+
+function rate(count: number, milliseconds: number): string {
+  return Math.round((count * 1000) / Math.max(milliseconds, 0.001))
+    .toLocaleString("en")
+    .padStart(12);
 }
 
 /** Runs `pass` over the names `repeat` times and reports the fastest run. */
@@ -169,12 +183,16 @@ function measure(
   before: () => void,
   pass: () => void,
 ): void {
-  let best = Infinity;
+  let best: Timing = { cpu: Infinity, wall: Infinity };
   for (let round = 0; round < repeat; round++) {
     before();
-    best = Math.min(best, time(pass));
+    const timing = time(pass);
+    if (timing.cpu < best.cpu) best = timing;
   }
-  report(label, count, best);
+  console.log(
+    `${label.padEnd(64)} ${rate(count, best.cpu)} /s per core  ${rate(count, best.wall)} /s wall  ` +
+      `(${count.toLocaleString("en")} in ${best.cpu.toFixed(1)} ms processor time)`,
+  );
 }
 
 let sink = 0;
@@ -182,18 +200,17 @@ let sink = 0;
 function main(): void {
   // The very first call pays for loading the platform's locale data as well.
   const firstCall = time(() => categoryLanguage("Films"));
-  const builds: number[] = [];
-  for (let round = 0; round < 5; round++) {
+  let rebuild: Timing = { cpu: Infinity, wall: Infinity };
+  for (let round = 0; round < 10; round++) {
     dropNameDictionary();
     clearTitleMemos();
-    builds.push(time(() => categoryLanguage("Films")));
+    const timing = time(() => categoryLanguage("Films"));
+    if (timing.cpu < rebuild.cpu) rebuild = timing;
   }
-  console.log(
-    `name dictionary, first call of the process (incl. locale data) ${firstCall.toFixed(1)} ms`,
-  );
-  console.log(
-    `name dictionary, rebuilt (best of 5)                            ${Math.min(...builds).toFixed(1)} ms`,
-  );
+  const ms = (timing: Timing) =>
+    `${timing.cpu.toFixed(1)} ms processor, ${timing.wall.toFixed(1)} ms wall`;
+  console.log(`name dictionary, first call of the process (with locale data): ${ms(firstCall)}`);
+  console.log(`name dictionary, built again (best of 10): ${ms(rebuild)}`);
 
   const films = generateFilms(FILM_COUNT);
   const { channels, groups } = readPlaylists();
