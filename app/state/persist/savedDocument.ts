@@ -1,58 +1,6 @@
 // The saved state document: the persistent subset of the state, members in a fixed order.
 import type { AppData } from "../appData";
 
-/** Fields whose change (by identity) may change the saved document. */
-export const SAVED_FIELDS = [
-  "displayDensity",
-  "playbackPreference",
-  "catalogSort",
-  "catalogFilters",
-  "bufferSize",
-  "stillWatchingHours",
-  "startScreen",
-  "groupQualities",
-  "audioLanguage",
-  "subtitleLanguage",
-  "seriesTracks",
-  "tracksAt",
-  "movieVersions",
-  "seriesVersions",
-  "seriesSeen",
-  "replayKept",
-  "viewers",
-  "activeViewerId",
-  "viewerData",
-  "removedAccounts",
-  "settingsAt",
-  "contentLanguages",
-  "unlabelledCategories",
-  "quickStartDone",
-  "categoryPrefs",
-  "parentalPin",
-  "profiles",
-  "activeProfileId",
-  "householdAccount",
-  "favorites",
-  "history",
-  "movieFavorites",
-  "movieHistory",
-  "seriesFavorites",
-  "seriesHistory",
-  "resumePositions",
-  "watched",
-  "locale",
-  "source",
-] as const satisfies readonly (keyof AppData)[];
-
-/** Saved only while the catalog is an imported playlist. */
-const PLAYLIST_FIELDS = ["liveStreams", "liveCategories"] as const;
-
-export function savedFieldsChanged(next: AppData, previous: AppData): boolean {
-  for (const field of SAVED_FIELDS) if (next[field] !== previous[field]) return true;
-  if (next.source !== "m3u") return false;
-  return PLAYLIST_FIELDS.some((field) => next[field] !== previous[field]);
-}
-
 /** Members written after `playbackChosen`, in their order; all are state fields of the same name. */
 const DOCUMENT_FIELDS = [
   "audioLanguage",
@@ -94,7 +42,19 @@ const DOCUMENT_FIELDS = [
   "source",
 ] as const satisfies readonly (keyof AppData)[];
 
-type DocumentField = (typeof DOCUMENT_FIELDS)[number] | "displayDensity" | "playbackPreference";
+/** Fields whose change (by identity) may change the saved document. */
+export const SAVED_FIELDS = ["displayDensity", "playbackPreference", ...DOCUMENT_FIELDS] as const;
+
+/** Saved only while the catalog is an imported playlist. */
+const PLAYLIST_FIELDS = ["liveStreams", "liveCategories"] as const;
+
+export function savedFieldsChanged(next: AppData, previous: AppData): boolean {
+  for (const field of SAVED_FIELDS) if (next[field] !== previous[field]) return true;
+  if (next.source !== "m3u") return false;
+  return PLAYLIST_FIELDS.some((field) => next[field] !== previous[field]);
+}
+
+type DocumentField = (typeof SAVED_FIELDS)[number];
 
 /**
  * Serialises the document as its members, each a JSON text: joined by `documentText` they give

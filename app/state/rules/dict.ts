@@ -39,3 +39,18 @@ export function lowestKey<T>(map: Dict<T>, rank: (value: T) => number): string |
   }
   return lowest;
 }
+
+/** The entries of an unchecked object whose key passes `isKey` and whose value `read` accepts. */
+export function validEntries<T>(
+  value: unknown,
+  isKey: (key: string) => boolean,
+  read: (raw: unknown) => T | null,
+): Dict<T> {
+  if (typeof value !== "object" || value === null || Array.isArray(value)) return {};
+  const entries: [string, T][] = [];
+  for (const [key, raw] of Object.entries(value)) {
+    const entry = isKey(key) ? read(raw) : null;
+    if (entry !== null) entries.push([key, entry]);
+  }
+  return Object.fromEntries(entries);
+}

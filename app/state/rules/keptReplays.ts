@@ -1,7 +1,7 @@
 // Kept catch-up programmes: what a viewer chose to watch later, with tombstones so that a
 // removal travels to the household's other devices like a change.
 import type { Dict, KeptReplay } from "../records";
-import { hasKey } from "./dict";
+import { hasKey, validEntries } from "./dict";
 
 export const KEPT_TITLE_MAX = 80;
 export const KEPT_PER_GROUP = 40;
@@ -44,13 +44,7 @@ export function validKeptReplay(value: unknown): KeptReplay | null {
 
 /** Only the entries with a valid key and value. */
 export function validKeptReplays(value: unknown): Dict<KeptReplay> {
-  if (typeof value !== "object" || value === null || Array.isArray(value)) return {};
-  const entries: [string, KeptReplay][] = [];
-  for (const [key, raw] of Object.entries(value)) {
-    const entry = validKeptReplay(raw);
-    if (entry && isKeptReplayKey(key)) entries.push([key, entry]);
-  }
-  return Object.fromEntries(entries);
+  return validEntries(value, isKeptReplayKey, validKeptReplay);
 }
 
 /**

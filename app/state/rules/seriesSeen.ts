@@ -1,6 +1,6 @@
 // Seen-series marks: what a viewer last saw of each followed series, used to tell new episodes.
 import type { Dict, SeriesSeenEntry } from "../records";
-import { hasKey } from "./dict";
+import { hasKey, validEntries } from "./dict";
 
 export const MAX_SERIES_SEEN = 300;
 const MAX_KEY_LENGTH = 150;
@@ -26,14 +26,11 @@ export function validSeriesSeenEntry(value: unknown): SeriesSeenEntry | null {
 
 /** Only the entries with a valid key and value. */
 export function validSeriesSeen(value: unknown): Dict<SeriesSeenEntry> {
-  if (typeof value !== "object" || value === null || Array.isArray(value)) return {};
-  const entries: [string, SeriesSeenEntry][] = [];
-  for (const [key, raw] of Object.entries(value)) {
-    if (key.length > MAX_KEY_LENGTH || !SEEN_KEY.test(key)) continue;
-    const entry = validSeriesSeenEntry(raw);
-    if (entry) entries.push([key, entry]);
-  }
-  return Object.fromEntries(entries);
+  return validEntries(
+    value,
+    (key) => key.length <= MAX_KEY_LENGTH && SEEN_KEY.test(key),
+    validSeriesSeenEntry,
+  );
 }
 
 function incomingWins(local: SeriesSeenEntry, incoming: SeriesSeenEntry): boolean {

@@ -1,7 +1,7 @@
 // Version memory: the version (stream or series id with its tags) a viewer last chose for each
 // film or series group, bounded by count and by an estimate of its saved size.
 import type { Dict, VersionChoice } from "../records";
-import { hasKey } from "./dict";
+import { hasKey, validEntries } from "./dict";
 
 export const MAX_VERSION_ENTRIES = 200;
 export const MAX_VERSION_BYTES = 11_000;
@@ -94,11 +94,5 @@ export function mergeVersions(
 
 /** Only the entries with a group key and a choice of the valid form. */
 export function validVersions(value: unknown): Dict<VersionChoice> {
-  if (typeof value !== "object" || value === null || Array.isArray(value)) return {};
-  const entries: [string, VersionChoice][] = [];
-  for (const [key, raw] of Object.entries(value)) {
-    const choice = validVersionChoice(raw);
-    if (choice && isGroupKey(key)) entries.push([key, choice]);
-  }
-  return Object.fromEntries(entries);
+  return validEntries(value, isGroupKey, validVersionChoice);
 }
