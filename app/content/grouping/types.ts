@@ -1,0 +1,39 @@
+import type { Movie, Series } from "../../provider/types";
+import type { VersionTags } from "../titles";
+
+/** One catalog item inside a group of versions of one work. */
+export interface Version<T> {
+  item: T;
+  tags: VersionTags;
+  score: number;
+  group: VersionGroup<T>;
+  /** Position of the item in the catalog list. */
+  index: number;
+  /** Films only: the title key. */
+  title?: string;
+  /** Films only: the year used for the key. */
+  year?: number;
+}
+
+/** Catalog items that are one work; `key` is null for an item that stays alone. */
+export interface VersionGroup<T> {
+  key: string | null;
+  /** Highest score first, then list position. */
+  versions: Version<T>[];
+}
+
+/**
+ * Plain maps and records only, so that a result computed in the catalog worker crosses to the
+ * interface thread by structured clone together with its list (item identities preserved).
+ */
+export interface FilmGroups {
+  /** Each film (by identity) to its version. */
+  byItem: Map<Movie, Version<Movie>>;
+  /** Each `stream_id` to the group of its first occurrence. */
+  byId: Map<number, VersionGroup<Movie>>;
+}
+
+export interface SeriesGroups {
+  /** Each `series_id` to the version of its first occurrence. */
+  byId: Map<number, Version<Series>>;
+}
