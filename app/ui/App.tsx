@@ -1,7 +1,21 @@
-export function App() {
+// The root view: a splash until the saved state is restored, then the shell.
+import { usePersistenceStatus } from "../state";
+import { FocusService } from "./focus";
+import { FocusContext } from "./shell/FocusContext";
+import type { FullscreenToggle } from "./shell/fullscreen";
+import { Shell } from "./shell/Shell";
+import { Splash } from "./shell/Splash";
+
+export interface AppProps {
+  focus: FocusService;
+  fullscreen: FullscreenToggle;
+}
+
+export function App({ focus, fullscreen }: AppProps) {
+  const hydrated = usePersistenceStatus((status) => status.hydrated);
   return (
-    <main data-testid="app-ready" style={{ fontFamily: "sans-serif", color: "#eee", background: "#111", height: "100vh", display: "grid", placeItems: "center" }}>
-      <h1>Ondeo</h1>
-    </main>
+    <FocusContext.Provider value={focus}>
+      {hydrated ? <Shell fullscreen={fullscreen} /> : <Splash />}
+    </FocusContext.Provider>
   );
 }
