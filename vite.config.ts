@@ -1,5 +1,6 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
+import { bundledFonts } from "./assets/fonts.plugin";
 
 // The page is served by the native host from memory on its own origin; every
 // asset path is absolute so deep single-page paths resolve the same files.
@@ -7,7 +8,7 @@ export default defineConfig({
   root: "assets",
   base: "/",
   publicDir: "public",
-  plugins: [react()],
+  plugins: [react(), bundledFonts()],
   build: {
     outDir: "../build/app",
     emptyOutDir: true,
