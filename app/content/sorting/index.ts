@@ -1,0 +1,7 @@
+// Catalog sort options, filters and the release year they read.
+export { filterCatalog, isFilterSet, type TagsLookup } from "./filterList";
+export { addedTime, itemName, itemRating, type CatalogItem } from "./itemFields";
+export { sortNameKey } from "./nameKey";
+export { releaseYear } from "./releaseYear";
+export { sortCatalog } from "./sortList";
+export { filmTagsLookup, noGroupTags, seriesTagsLookup } from "./tagsLookup";

@@ -1,0 +1,26 @@
+// The text films and series are sorted by name on.
+import { displayTitle, type TitleKind } from "../titles";
+import { isAscii, stripAccents } from "../titles/accentFold";
+
+const LEADING_CODES = /^(?:\s*[A-Z]{2,3}\s*[:|\-–]\s*)+/;
+const BRACKETED_YEARS = /[([]\s*(?:19|20)\d\d\s*[)\]]/g;
+const QUALITY_AND_VERSION_WORDS =
+  /(?<![\p{L}\p{N}])(?:4K|UHD|2160P|1080[PI]|FHD|720P|HD|SD|576P|480P|HDR10\+?|HDR|DV|DOVI|VOSTFR|VOST|STFR|SUBFRENCH|MULTI|VF[FQI2]?|VOF|TRUEFRENCH|VO)(?![\p{L}\p{N}])/gu;
+const NOT_LETTER_OR_DIGIT = /[^a-z0-9]+/g;
+
+/**
+ * The display title without language codes, years in brackets, quality and version words and
+ * accents, lower case, with "&" read as "and" and every other mark one space. Keys hold only
+ * a–z, 0–9 and single spaces, so comparing code units orders them as a locale comparison does.
+ */
+export function sortNameKey(name: string, kind: TitleKind): string {
+  const reduced = displayTitle(name, kind)
+    .replace(LEADING_CODES, "")
+    .replace(BRACKETED_YEARS, " ")
+    .replace(QUALITY_AND_VERSION_WORDS, " ");
+  return (isAscii(reduced) ? reduced : stripAccents(reduced))
+    .toLowerCase()
+    .replace(/&/g, " and ")
+    .replace(NOT_LETTER_OR_DIGIT, " ")
+    .trim();
+}

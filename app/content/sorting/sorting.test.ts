@@ -1,0 +1,115 @@
+import { describe, expect, it } from "vitest";
+import type { Movie, Series } from "../../provider/types";
+import type { CatalogFilter, CatalogSort } from "../../state/records";
+import { filterCatalog } from "./filterList";
+import { sortNameKey } from "./nameKey";
+import { releaseYear } from "./releaseYear";
+import { sortCatalog } from "./sortList";
+import { noGroupTags } from "./tagsLookup";
+
+const NOW = Date.UTC(2025, 5, 1);
+const ADDED_2024 = String(Date.UTC(2024, 0, 1) / 1000);
+
+let nextId = 1;
+const movie = (name: string, fields: Partial<Movie> = {}): Movie => ({
+  name,
+  stream_id: nextId++,
+  ...fields,
+});
+
+describe("release year", () => {
+  it.each<[string, Partial<Movie>, number | undefined]>([
+    ["Film", { year: "2019" }, 2019],
+    ["Film", { release_date: "2018-05-04" }, 2018],
+    ["Film", { releasedate: "n/a", year: "" }, undefined],
+    ["Film (2015) 1080p", {}, 2015],
+    ["Film - 2014", {}, 2014],
+    ["Film | 2013 |", {}, 2013],
+    ["Film (2012 MULTI)", {}, 2012],
+    ["Film 2012 MULTI", {}, undefined],
+    ["Film2012", {}, undefined],
+    ["Film (2027)", {}, undefined],
+    ["Film", { year: 2026 }, 2026],
+    ["Film", { year: 2025, added: ADDED_2024 }, 2025],
+    ["Film", { year: 2026, added: ADDED_2024 }, undefined],
+    ["1917", { year: "1917" }, undefined],
+    ["1917 (2019)", { year: "2019" }, 2019],
+  ])("%s %j → %s", (name, fields, expected) => {
+    expect(releaseYear(movie(name, fields), NOW)).toBe(expected);
+  });
+
+  it("reads series dates", () => {
+    const series: Series = { num: 1, series_id: 1, name: "Show", releaseDate: "2011-01-01" };
+    expect(releaseYear(series, NOW)).toBe(2011);
+  });
+});
+
+describe("name key", () => {
+  it.each([
+    ["FR: Le Château (2019) MULTI 1080p", "le chateau"],
+    ["|NF| Tom & Jerry 4K", "tom and jerry"],
+    ["L'Été - Part II [2001]", "l ete part ii"],
+    ["Spider-Man: No Way Home VOSTFR", "spider man no way home"],
+  ])("%s → %s", (name, expected) => {
+    expect(sortNameKey(name, "movie")).toBe(expected);
+  });
+});
+
+describe("sort", () => {
+  const a = movie("Zorro", { added: "1700000000", rating: "7.5", year: "1998" });
+  const b = movie("Amélie", { added: "1600000000", rating_5based: 4.5, year: "2001" });
+  const c = movie("Brazil", { added: String(1_650_000_000_000), rating: "", year: "1985" });
+  const d = movie("...", { added: "0", rating: "0" });
+  const e = movie("Casino", { added: "1650000000" });
+  const list = [a, b, c, d, e];
+
+  it.each<[CatalogSort, Movie[]]>([
+    ["provider", list],
+    ["added", [a, c, e, b, d]],
+    ["release", [b, a, c, e, d]],
+    ["rating", [b, a, c, d, e]],
+    ["name", [b, c, e, a, d]],
+  ])("%s", (option, expected) => {
+    expect(sortCatalog(list, option, NOW)).toEqual(expected);
+  });
+
+  it("keeps list order for ties and items without key, and memoises per list and option", () => {
+    const unrated = [movie("x"), movie("y", { rating: 5 }), movie("z"), movie("w", { rating: 5 })];
+    expect(sortCatalog(unrated, "rating").map((m) => m.name)).toEqual(["y", "w", "x", "z"]);
+    expect(sortCatalog(unrated, "rating")).toBe(sortCatalog(unrated, "rating"));
+    expect(sortCatalog(unrated, "name")).not.toBe(sortCatalog(unrated, "rating"));
+    const one = [a];
+    expect(sortCatalog(one, "name")).toBe(one);
+  });
+});
+
+describe("filter", () => {
+  const old = movie("Old", { year: "1985", rating: "8.5" });
+  const undated = movie("Undated", { rating: "9" });
+  const recent = movie("Recent 4K MULTI", { year: "2024", rating_5based: "3.5" });
+  const vostfr = movie("Other VOSTFR", { year: "2016", rating: "6.2" });
+  const broken = movie("Broken", { year: "2012", rating: "42" });
+  const list = [old, undated, recent, vostfr, broken];
+
+  it.each<[CatalogFilter, Movie[]]>([
+    [{}, list],
+    [{ year: "older" }, [old]],
+    [{ year: "2010s" }, [vostfr, broken]],
+    [{ year: 2024 }, [recent]],
+    [{ rating: 7 }, [old, undated, recent]],
+    [{ rating: 8 }, [old, undated]],
+    [{ uhd: true }, [recent]],
+    [{ version: "vostfr" }, [vostfr]],
+    [{ version: "multi", year: "2020s" }, [recent]],
+  ])("%j", (filter, expected) => {
+    expect(filterCatalog(list, filter, noGroupTags, NOW)).toEqual(expected);
+  });
+
+  it("prefers the tags of the groups and memoises per filter and lookup", () => {
+    const lookup = (item: Movie) => (item === old ? { quality: 4 as const } : undefined);
+    expect(filterCatalog(list, { uhd: true }, lookup, NOW)).toEqual([old, recent]);
+    const first = filterCatalog(list, { rating: 6 }, lookup, NOW);
+    expect(filterCatalog(list, { rating: 6 }, lookup, NOW)).toBe(first);
+    expect(filterCatalog(list, { rating: 6 }, noGroupTags, NOW)).not.toBe(first);
+  });
+});

@@ -1,0 +1,30 @@
+import type { Movie, Series } from "../../provider/types";
+import type { CatalogItem } from "./itemFields";
+import type { FilmGroups, SeriesGroups } from "../grouping";
+import type { VersionTags } from "../titles";
+import type { TagsLookup } from "./filterList";
+
+const filmLookups = new WeakMap<FilmGroups, TagsLookup<Movie>>();
+const seriesLookups = new WeakMap<SeriesGroups, TagsLookup<Series>>();
+
+/** The tags lookup of film groups; one function per groups object, so filter memos hold. */
+export function filmTagsLookup(groups: FilmGroups): TagsLookup<Movie> {
+  let lookup = filmLookups.get(groups);
+  if (!lookup) {
+    lookup = (movie): VersionTags | undefined => groups.byItem.get(movie)?.tags;
+    filmLookups.set(groups, lookup);
+  }
+  return lookup;
+}
+
+export function seriesTagsLookup(groups: SeriesGroups): TagsLookup<Series> {
+  let lookup = seriesLookups.get(groups);
+  if (!lookup) {
+    lookup = (series): VersionTags | undefined => groups.byId.get(series.series_id)?.tags;
+    seriesLookups.set(groups, lookup);
+  }
+  return lookup;
+}
+
+/** A lookup for lists without groups: every item reads its own name. */
+export const noGroupTags: TagsLookup<CatalogItem> = () => undefined;
