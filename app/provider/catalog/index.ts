@@ -1,0 +1,40 @@
+// Catalog loading and caching for the active subscription: the one loader of the program,
+// its load states, and what the screens need to show progress.
+import { isHost } from "../../host/bridge";
+import { openStore } from "../../host/store";
+import { appStore } from "../../state/appStore";
+import { XtreamClient } from "../xtream/client";
+import { CatalogCache } from "./cacheFile";
+import { CatalogLoader } from "./loader";
+import { createCatalogLoadStore } from "./loadState";
+import { CatalogWorkRunner } from "./runWork";
+import { spawnCatalogWorker } from "./spawnWorker";
+
+export { CatalogCache, cacheFileName, cacheOwner, CATALOG_KINDS } from "./cacheFile";
+export { CatalogLoader, activeProfile, type CatalogClient } from "./loader";
+export type {
+  CatalogLoadState,
+  CatalogLoadStates,
+  CatalogTransfer,
+  TransferPhase,
+} from "./loadState";
+export {
+  BAR_LABEL,
+  FULL_PAGE_TITLE,
+  PHASE_TEXT,
+  lastUpdateForm,
+  receivedMegabytes,
+  transferPercent,
+} from "./progress";
+
+export const catalogLoadStates = createCatalogLoadStore();
+
+export const catalogLoader = new CatalogLoader({
+  store: appStore,
+  loadStates: catalogLoadStates,
+  cache: new CatalogCache(isHost() ? (name) => openStore(name) : null),
+  runner: new CatalogWorkRunner(() =>
+    typeof Worker === "undefined" ? null : spawnCatalogWorker(),
+  ),
+  makeClient: (profile) => new XtreamClient(profile.baseUrl, profile.username, profile.password),
+});

@@ -1,0 +1,80 @@
+// Version groups packed into typed arrays for the trip from the worker: a few bytes per item
+// instead of a record per item, and group keys numbered in order of first appearance.
+import type { Category, Movie, Series } from "../types";
+import {
+  computeFilmGroups,
+  computeSeriesGroups,
+  VERSION_LANGUAGES,
+  type Hdr,
+  type Version,
+  type VersionLanguage,
+} from "./grouping";
+import { INCOMPLETE_VERSIONS, type PackedGroups } from "./protocol";
+
+export const HDR_CODES: readonly (Hdr | undefined)[] = [undefined, "HDR", "DV"];
+/** Language codes: 0 none, then 1 "fr" … 7 "en". */
+export const LANGUAGE_CODES: readonly (VersionLanguage | undefined)[] = [
+  undefined,
+  ...VERSION_LANGUAGES,
+];
+
+function codeOf<T>(codes: readonly (T | undefined)[], value: T | undefined): number {
+  if (value === undefined) return 0;
+  const code = codes.indexOf(value);
+  return code < 0 ? 0 : code;
+}
+
+function packVersions<T>(
+  count: number,
+  versionAt: (index: number) => Version<T> | undefined,
+  films: boolean,
+): PackedGroups {
+  const group = new Int32Array(count);
+  const quality = new Uint8Array(count);
+  const hdr = new Uint8Array(count);
+  const language = new Uint8Array(count);
+  const years = films ? new Uint16Array(count) : undefined;
+  const titles: string[] = [];
+  const keys: string[] = [];
+  const keyIndex = new Map<string, number>();
+  for (let index = 0; index < count; index++) {
+    const version = versionAt(index);
+    if (!version) throw new Error(INCOMPLETE_VERSIONS);
+    const key = version.group.key;
+    if (key === null) group[index] = -1;
+    else {
+      let number = keyIndex.get(key);
+      if (number === undefined) {
+        number = keys.length;
+        keys.push(key);
+        keyIndex.set(key, number);
+      }
+      group[index] = number;
+    }
+    quality[index] = version.tags.quality;
+    hdr[index] = codeOf(HDR_CODES, version.tags.hdr);
+    language[index] = codeOf(LANGUAGE_CODES, version.tags.language);
+    if (years) {
+      const year = version.year ?? 0;
+      years[index] = year > 0 && year <= 0xffff ? year : 0;
+      titles.push(version.title ?? "");
+    }
+  }
+  const packed: PackedGroups = { group, quality, hdr, language, keys: JSON.stringify(keys) };
+  if (years) {
+    packed.years = years;
+    packed.titles = JSON.stringify(titles);
+  }
+  return packed;
+}
+
+export function packFilmGroups(items: Movie[], categories: Category[]): PackedGroups {
+  const groups = computeFilmGroups(items, categories);
+  return packVersions(items.length, (index) => groups.byItem.get(items[index]), true);
+}
+
+export function packSeriesGroups(items: Series[], categories: Category[]): PackedGroups {
+  const groups = computeSeriesGroups(items, categories);
+  // A repeated id (never in a repaired list) shares the version of its first occurrence.
+  return packVersions(items.length, (index) => groups.byId.get(items[index].series_id), false);
+}

@@ -1,0 +1,137 @@
+import { describe, expect, it } from "vitest";
+import { computeFilmGroups, computeSeriesGroups } from "../../content/grouping";
+import type { Movie, Series } from "../types";
+import { changeHash } from "./changeHash";
+import { processRequest } from "./process";
+import { SLICE_SIZE, UNREADABLE_COPY, type WorkRequest, type WorkerReply } from "./protocol";
+import { bodyChunks, filmCategories, sampleFilms } from "./testing/fixtures";
+import { unpackParcel } from "./unpack";
+
+function run(request: WorkRequest) {
+  const replies: WorkerReply[] = [];
+  processRequest(request, (reply) => replies.push(reply));
+  const slices = replies.flatMap((reply) => ("part" in reply ? [reply.part] : []));
+  const raw = replies.find((reply) => "raw" in reply) as { raw: string } | undefined;
+  const last = replies[replies.length - 1];
+  return { replies, slices, raw: raw?.raw, last };
+}
+
+function done(request: WorkRequest) {
+  const outcome = run(request);
+  if (!("ok" in outcome.last) || !outcome.last.ok) throw new Error(JSON.stringify(outcome.last));
+  return { ...outcome, result: outcome.last.done };
+}
+
+const owner = { username: "bob", password: "hunter2" };
+const noPause = async () => {};
+
+function download(items: unknown, extra: Partial<WorkRequest> = {}): WorkRequest {
+  return {
+    from: "download",
+    kind: "movies",
+    categories: filmCategories,
+    chunks: bodyChunks(items),
+    owner,
+    save: true,
+    ...extra,
+  } as WorkRequest;
+}
+
+describe("catalog processing", () => {
+  it("cuts films into slices of 3000 and rebuilds the same version groups on unpacking", async () => {
+    const films = sampleFilms(SLICE_SIZE + 200);
+    const { slices, result } = done(download(films));
+    expect(slices).toHaveLength(2);
+    if (!result.changed) throw new Error("expected a change");
+
+    let pauses = 0;
+    const unpacked = await unpackParcel({ ...result.head, slices }, async () => void pauses++);
+    if (unpacked.kind !== "movies" || !unpacked.groups) throw new Error("expected film groups");
+    expect(unpacked.items).toHaveLength(films.length);
+    expect(pauses).toBe(slices.length + 1); // after each slice, then every 3000 items
+
+    const expected = computeFilmGroups(unpacked.items as Movie[], unpacked.categories);
+    const describe = (groups: typeof expected) =>
+      unpacked.items.map((item) => {
+        const { tags, score, title, year, group } = groups.byItem.get(item)!;
+        return [tags, score, title, year, group.key, group.versions.map((v) => v.index).join()];
+      });
+    expect(describe(unpacked.groups)).toEqual(describe(expected));
+    expect([...unpacked.groups.byId.keys()]).toEqual([...expected.byId.keys()]);
+  }, 30_000);
+
+  it("rebuilds series groups and sends none for an empty series list", async () => {
+    const series = Array.from({ length: 40 }, (_, i) => ({
+      series_id: i + 1,
+      name: i % 2 ? `Les Horizons ${i % 4 ? "VOSTFR" : "FR"}` : `Station ${i}`,
+      tmdb: i % 2 ? 77 : undefined,
+    }));
+    const { slices, result } = done(download(series, { kind: "series", categories: [] }));
+    if (!result.changed) throw new Error("expected a change");
+    const unpacked = await unpackParcel({ ...result.head, slices }, noPause);
+    if (unpacked.kind !== "series" || !unpacked.groups) throw new Error("expected series groups");
+    const expected = computeSeriesGroups(unpacked.items as Series[], []);
+    for (const [id, version] of expected.byId) {
+      expect(unpacked.groups.byId.get(id)!.group.versions.map((v) => v.item.series_id)).toEqual(
+        version.group.versions.map((v) => v.item.series_id),
+      );
+    }
+    const empty = done(download([], { kind: "series", categories: [] })).result;
+    expect(empty.changed && empty.head.groups).toBeNull();
+  });
+
+  it("saves a scrubbed copy but hands the unscrubbed items to the screen", async () => {
+    const channels = [
+      { stream_id: 1, name: "Un", direct_source: "http://h/live/bob/hunter2/1.ts" },
+      { stream_id: 2, name: "Deux hunter2" },
+    ];
+    const { raw, slices, result } = done(
+      download(channels, { kind: "live", accountInfo: null, categories: [] }),
+    );
+    expect(raw).not.toContain("bob/hunter2");
+    expect(JSON.parse(raw!).items[1].name).toBe("Deux hunter2");
+    expect(result.hash).toBe(changeHash(raw!));
+    expect(JSON.parse(slices[0])[0].direct_source).toContain("hunter2");
+  });
+
+  it("answers unchanged, with no slices and no copy, when the hash equals the one shown", () => {
+    const films = sampleFilms(10);
+    const first = done(download(films)).result;
+    const again = run(download(films, { shown: first.hash }));
+    expect(again.replies).toEqual([{ ok: true, done: { changed: false, hash: first.hash } }]);
+  });
+
+  it.each([
+    ["not JSON", "<html>", "Réponse inattendue du serveur."],
+    ["not a list", { error: "x" }, "Réponse inattendue du serveur."],
+  ])("fails a download that is %s", (_, body, message) => {
+    const chunks = typeof body === "string" ? [new TextEncoder().encode(body)] : bodyChunks(body);
+    expect(run({ ...download([]), chunks } as WorkRequest).last).toEqual({
+      ok: false,
+      error: message,
+    });
+  });
+
+  it("reads a saved copy back with the hash of its own text", async () => {
+    const films = sampleFilms(20);
+    const saved = done(download(films)).raw!;
+    const { slices, result } = done({ from: "saved", kind: "movies", raw: saved });
+    expect(result.hash).toBe(changeHash(saved));
+    if (!result.changed) throw new Error("expected a parcel");
+    const unpacked = await unpackParcel({ ...result.head, slices }, noPause);
+    expect(unpacked.items.map((item) => item.name)).toEqual(films.map((film) => film.name));
+  });
+
+  it.each([
+    ["not JSON", "{"],
+    ["another kind", JSON.stringify({ kind: "live", categories: [], items: [] })],
+    ["categories missing", JSON.stringify({ kind: "movies", items: [] })],
+    ["items not a list", JSON.stringify({ kind: "movies", categories: [], items: {} })],
+    ["a list", "[]"],
+  ])("refuses a saved copy that is %s", (_, raw) => {
+    expect(run({ from: "saved", kind: "movies", raw }).last).toEqual({
+      ok: false,
+      error: UNREADABLE_COPY,
+    });
+  });
+});

@@ -1,0 +1,127 @@
+// The catalog work that runs in the background worker (or, without workers, on the interface
+// thread): parsing a download or a saved copy, scrubbing, change detection, version grouping
+// and cutting the items into slices. Replies go out through `post`, in protocol order.
+import { decodeChunks } from "../xtream/body";
+import { UNEXPECTED_RESPONSE } from "../xtream/errors";
+import { normaliseSeriesList, repairCategories, repairStreams } from "../xtream/listRepair";
+import { isObject } from "../xtream/values";
+import type { CatalogKind, Category, LiveStream, Movie, Series } from "../types";
+import { changeHash } from "./changeHash";
+import { packFilmGroups, packSeriesGroups } from "./packing";
+import {
+  LOAD_ERROR,
+  SLICE_SIZE,
+  UNREADABLE_COPY,
+  type DownloadRequest,
+  type PackedGroups,
+  type ParcelHead,
+  type SavedRequest,
+  type WorkRequest,
+  type WorkerReply,
+} from "./protocol";
+import { scrubCredentials } from "./scrub";
+
+export type Post = (reply: WorkerReply, transfer?: Transferable[]) => void;
+
+/** The catalog object as shown and, scrubbed, as saved. */
+export interface CatalogObject {
+  kind: CatalogKind;
+  accountInfo?: unknown;
+  categories: Category[];
+  items: unknown[];
+}
+
+function groupsOf(catalog: CatalogObject): PackedGroups | null {
+  if (catalog.kind === "movies")
+    return packFilmGroups(catalog.items as Movie[], catalog.categories);
+  if (catalog.kind === "series" && catalog.items.length > 0)
+    return packSeriesGroups(catalog.items as Series[], catalog.categories);
+  return null;
+}
+
+function groupBuffers(groups: PackedGroups | null): Transferable[] {
+  if (!groups) return [];
+  const arrays = [groups.group, groups.quality, groups.hdr, groups.language, groups.years];
+  return arrays.flatMap((array) => (array ? [array.buffer] : []));
+}
+
+/** Sends the slices, the head and the hash: the parcel of a changed catalog. */
+function postChanged(catalog: CatalogObject, hash: string, post: Post): void {
+  const groups = groupsOf(catalog);
+  const { items } = catalog;
+  for (let start = 0; start < items.length; start += SLICE_SIZE)
+    post({ part: JSON.stringify(items.slice(start, start + SLICE_SIZE)) });
+  const head: ParcelHead = { kind: catalog.kind, categories: catalog.categories, groups };
+  if (catalog.kind === "live") head.accountInfo = (catalog.accountInfo ?? null) as never;
+  post({ ok: true, done: { changed: true, hash, head } }, groupBuffers(groups));
+}
+
+function downloadedCatalog(request: DownloadRequest): CatalogObject {
+  let list: unknown;
+  try {
+    list = JSON.parse(decodeChunks(request.chunks));
+  } catch {
+    throw new Error(UNEXPECTED_RESPONSE);
+  }
+  if (!Array.isArray(list)) throw new Error(UNEXPECTED_RESPONSE);
+  const { kind, categories } = request;
+  if (kind === "live")
+    return {
+      kind,
+      accountInfo: request.accountInfo ?? null,
+      categories,
+      items: repairStreams<LiveStream>(list),
+    };
+  if (kind === "movies") return { kind, categories, items: repairStreams<Movie>(list) };
+  return { kind, categories, items: normaliseSeriesList(list) };
+}
+
+function processDownload(request: DownloadRequest, post: Post): void {
+  const catalog = downloadedCatalog(request);
+  request.chunks = []; // the body is no longer needed: let it go before the big copies
+  const raw = JSON.stringify(scrubCredentials(catalog, request.owner));
+  const hash = changeHash(raw);
+  if (hash === request.shown) {
+    post({ ok: true, done: { changed: false, hash } });
+    return;
+  }
+  if (request.save) post({ raw });
+  postChanged(catalog, hash, post);
+}
+
+function isSavedSeries(item: unknown): boolean {
+  return isObject(item) && typeof item.series_id === "number" && typeof item.name === "string";
+}
+
+/** Reads a saved copy back; anything but a catalog of the requested kind is unreadable. */
+export function savedCatalog(kind: CatalogKind, raw: string): CatalogObject {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(raw);
+  } catch {
+    throw new Error(UNREADABLE_COPY);
+  }
+  if (!isObject(parsed) || parsed.kind !== kind) throw new Error(UNREADABLE_COPY);
+  if (!Array.isArray(parsed.categories) || !Array.isArray(parsed.items))
+    throw new Error(UNREADABLE_COPY);
+  const categories = repairCategories(parsed.categories);
+  if (kind === "series") return { kind, categories, items: parsed.items.filter(isSavedSeries) };
+  const items = repairStreams(parsed.items);
+  if (kind === "movies") return { kind, categories, items };
+  const accountInfo = isObject(parsed.accountInfo) ? parsed.accountInfo : null;
+  return { kind, accountInfo, categories, items };
+}
+
+function processSaved(request: SavedRequest, post: Post): void {
+  postChanged(savedCatalog(request.kind, request.raw), changeHash(request.raw), post);
+}
+
+/** Handles one request completely; failures become an `ok: false` reply, never a throw. */
+export function processRequest(request: WorkRequest, post: Post): void {
+  try {
+    if (request.from === "download") processDownload(request, post);
+    else processSaved(request, post);
+  } catch (error) {
+    post({ ok: false, error: error instanceof Error ? error.message : LOAD_ERROR });
+  }
+}

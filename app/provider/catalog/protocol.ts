@@ -1,0 +1,74 @@
+// The messages between the interface and the catalog worker, and what the worker hands back.
+// Plain data only: records are copied between the two sides, byte buffers are moved.
+import type { Profile } from "../../state/records";
+import type { AccountInfo, CatalogKind, Category } from "../types";
+
+/** Version groups as typed arrays, one entry per item in item order. */
+export interface PackedGroups {
+  /** Index into `keys`, −1 for an item that belongs to no keyed group. */
+  group: Int32Array;
+  /** 0–4. */
+  quality: Uint8Array;
+  /** 0 none, 1 "HDR", 2 "DV". */
+  hdr: Uint8Array;
+  /** 0 none, then the version languages in their fixed order (see `packing.ts`). */
+  language: Uint8Array;
+  /** Films only: the year used for the group key, 0 for none. */
+  years?: Uint16Array;
+  /** JSON list of the group keys in order of first appearance. */
+  keys: string;
+  /** Films only: JSON list of each item's title key. */
+  titles?: string;
+}
+
+/** The worker's result of a changed catalog, without the item slices and the saved text. */
+export interface ParcelHead {
+  kind: CatalogKind;
+  categories: Category[];
+  /** Live only. */
+  accountInfo?: AccountInfo | null;
+  groups: PackedGroups | null;
+}
+
+export interface CatalogParcel extends ParcelHead {
+  /** The items cut into runs of `SLICE_SIZE`, each run as JSON text. */
+  slices: string[];
+}
+
+export type WorkResult =
+  { changed: false; hash: string } | { changed: true; hash: string; head: ParcelHead };
+
+export interface DownloadRequest {
+  from: "download";
+  kind: CatalogKind;
+  accountInfo?: AccountInfo | null;
+  categories: Category[];
+  chunks: Uint8Array[];
+  owner: Pick<Profile, "username" | "password">;
+  /** Hash of the data on screen, if any. */
+  shown?: string;
+  /** Whether a copy will be saved: the scrubbed text comes back as `raw`. */
+  save: boolean;
+}
+
+export interface SavedRequest {
+  from: "saved";
+  kind: CatalogKind;
+  raw: string;
+}
+
+export type WorkRequest = DownloadRequest | SavedRequest;
+
+export type WorkerReply =
+  | { ready: true }
+  | { part: string }
+  | { raw: string }
+  | { ok: true; done: WorkResult }
+  | { ok: false; error: string };
+
+/** Items per slice, and per step of unpacking between two yields. */
+export const SLICE_SIZE = 3000;
+
+export const UNREADABLE_COPY = "Copie illisible.";
+export const INCOMPLETE_VERSIONS = "Versions incomplètes.";
+export const LOAD_ERROR = "Erreur de chargement";

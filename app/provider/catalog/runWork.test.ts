@@ -1,0 +1,70 @@
+import { describe, expect, it } from "vitest";
+import { processRequest } from "./process";
+import type { SavedRequest, WorkerReply } from "./protocol";
+import { CatalogWorkRunner } from "./runWork";
+
+const request: SavedRequest = {
+  from: "saved",
+  kind: "live",
+  raw: JSON.stringify({ kind: "live", categories: [], items: [{ stream_id: 1, name: "Un" }] }),
+};
+
+/** A worker double: starts (or fails to), then runs the real processing when asked. */
+function fakeWorker(behaviour: "works" | "failsToStart" | "diesAfterReady") {
+  const worker = {
+    onmessage: null as ((event: { data: WorkerReply }) => void) | null,
+    onerror: null as ((event: { preventDefault(): void }) => void) | null,
+    terminated: false,
+    posted: 0,
+    postMessage(message: SavedRequest) {
+      worker.posted++;
+      if (behaviour === "diesAfterReady") {
+        worker.onerror?.({ preventDefault() {} });
+        return;
+      }
+      processRequest(message, (reply) => worker.onmessage?.({ data: reply }));
+    },
+    terminate() {
+      worker.terminated = true;
+    },
+  };
+  queueMicrotask(() => {
+    if (behaviour === "failsToStart") worker.onerror?.({ preventDefault() {} });
+    else worker.onmessage?.({ data: { ready: true } });
+  });
+  return worker;
+}
+
+describe("catalog work runner", () => {
+  it("runs the request in a worker after it reported ready, then ends it", async () => {
+    const worker = fakeWorker("works");
+    const runner = new CatalogWorkRunner(() => worker as unknown as Worker);
+    const outcome = await runner.run(request);
+    expect(outcome.slices).toHaveLength(1);
+    expect(worker).toMatchObject({ posted: 1, terminated: true });
+    expect(runner.workersGivenUp).toBe(false);
+  });
+
+  it("does the work on this thread when the worker fails to start, and gives workers up", async () => {
+    let spawned = 0;
+    const runner = new CatalogWorkRunner(() => {
+      spawned++;
+      return fakeWorker("failsToStart") as unknown as Worker;
+    });
+    expect((await runner.run(request)).slices).toHaveLength(1);
+    expect(runner.workersGivenUp).toBe(true);
+    await runner.run(request);
+    expect(spawned).toBe(1);
+  });
+
+  it("fails the load when the worker dies after it started", async () => {
+    const runner = new CatalogWorkRunner(() => fakeWorker("diesAfterReady") as unknown as Worker);
+    await expect(runner.run(request)).rejects.toThrow("Erreur de chargement");
+  });
+
+  it("works without any worker facility", async () => {
+    const runner = new CatalogWorkRunner(() => null);
+    expect((await runner.run(request)).result.changed).toBe(true);
+    expect(runner.workersGivenUp).toBe(true);
+  });
+});

@@ -1,0 +1,135 @@
+// Runs one catalog request in a fresh background worker, or on the interface thread when the
+// platform has no workers or they fail to start. Once given up, workers are not tried again
+// until the program restarts.
+import { abortError } from "../xtream/errors";
+import { processRequest } from "./process";
+import { LOAD_ERROR, type WorkRequest, type WorkResult, type WorkerReply } from "./protocol";
+
+export interface WorkOutcome {
+  result: WorkResult;
+  /** The item slices, in order (changed catalogs only). */
+  slices: string[];
+  /** The scrubbed text to save, when a copy was asked for and the catalog changed. */
+  raw?: string;
+}
+
+/** Makes a worker, or null when the platform has none. */
+export type SpawnWorker = () => Worker | null;
+
+class Collector {
+  slices: string[] = [];
+  raw: string | undefined;
+  /** Returns the outcome once the final reply is in. */
+  take(reply: WorkerReply): WorkOutcome | Error | undefined {
+    if ("part" in reply) this.slices.push(reply.part);
+    else if ("raw" in reply) this.raw = reply.raw;
+    else if ("ok" in reply) {
+      if (!reply.ok) return new Error(reply.error);
+      const outcome: WorkOutcome = { result: reply.done, slices: this.slices };
+      if (this.raw !== undefined) outcome.raw = this.raw;
+      return outcome;
+    }
+    return undefined;
+  }
+}
+
+function runInline(request: WorkRequest): WorkOutcome {
+  const collector = new Collector();
+  let final: WorkOutcome | Error | undefined;
+  processRequest(request, (reply) => {
+    final = collector.take(reply) ?? final;
+  });
+  if (final instanceof Error) throw final;
+  if (!final) throw new Error(LOAD_ERROR);
+  return final;
+}
+
+/** The byte buffers a request can hand over, each once. */
+function transferList(request: WorkRequest): Transferable[] {
+  if (request.from !== "download") return [];
+  const buffers = new Set<ArrayBuffer>();
+  for (const chunk of request.chunks)
+    if (chunk.buffer instanceof ArrayBuffer) buffers.add(chunk.buffer);
+  return [...buffers];
+}
+
+function postRequest(worker: Worker, request: WorkRequest): void {
+  try {
+    worker.postMessage(request, transferList(request));
+  } catch {
+    worker.postMessage(request); // transfer refused: the buffers are copied instead
+  }
+}
+
+export class CatalogWorkRunner {
+  #givenUp = false;
+  readonly #spawn: SpawnWorker;
+
+  constructor(spawn: SpawnWorker) {
+    this.#spawn = spawn;
+  }
+
+  get workersGivenUp(): boolean {
+    return this.#givenUp;
+  }
+
+  run(request: WorkRequest, signal?: AbortSignal): Promise<WorkOutcome> {
+    if (signal?.aborted) return Promise.reject(abortError());
+    let worker: Worker | null = null;
+    if (!this.#givenUp) {
+      try {
+        worker = this.#spawn();
+      } catch {
+        worker = null;
+      }
+      if (!worker) this.#givenUp = true;
+    }
+    if (!worker) return Promise.resolve().then(() => runInline(request));
+    return this.#runInWorker(worker, request, signal);
+  }
+
+  #runInWorker(worker: Worker, request: WorkRequest, signal?: AbortSignal): Promise<WorkOutcome> {
+    return new Promise<WorkOutcome>((resolve, reject) => {
+      const collector = new Collector();
+      let ready = false;
+      const finish = () => {
+        worker.terminate();
+        signal?.removeEventListener("abort", onAbort);
+      };
+      const onAbort = () => {
+        finish();
+        reject(abortError());
+      };
+      signal?.addEventListener("abort", onAbort, { once: true });
+      worker.onmessage = (event: MessageEvent<WorkerReply>) => {
+        if ("ready" in event.data) {
+          // Posted only now: the byte buffers stay here until the worker surely runs, so that
+          // a worker that fails to start leaves them intact for the work on this thread.
+          ready = true;
+          postRequest(worker, request);
+          return;
+        }
+        const final = collector.take(event.data);
+        if (final === undefined) return;
+        finish();
+        if (final instanceof Error) reject(final);
+        else resolve(final);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault?.();
+        finish();
+        if (ready) {
+          reject(new Error(LOAD_ERROR));
+          return;
+        }
+        // The worker never started: do the work here and stop trying workers.
+        this.#givenUp = true;
+        try {
+          resolve(runInline(request));
+        } catch (error) {
+          reject(error);
+        }
+      };
+    });
+  }
+}
