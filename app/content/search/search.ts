@@ -1,0 +1,205 @@
+// The catalog search: matches per kind, ranked by match class, viewer rank and key length into
+// one numeric sort key, at most 60 results per kind.
+import type { LiveStream, Movie, Series } from "../../provider/types";
+import type { Version } from "../grouping";
+import { matchEntries, type IndexMatches } from "./matchEntries";
+import { normaliseSearchText, queryCounts } from "./normalise";
+import type { SearchIndex, VersionEntry } from "./searchIndex";
+import {
+  allowedVersions,
+  bestLanguageRank,
+  bestSeriesVersion,
+  liveRank,
+  type SearchVisibility,
+} from "./visibility";
+
+export const MAX_RESULTS = 60;
+const MAX_RANK = 7;
+const MAX_KEY_LENGTH = 511;
+/** Entry positions occupy the low 24 bits of a sort key. */
+const ENTRY_BITS = 2 ** 24;
+
+export interface SearchHit<T> {
+  /** The item shown (for films, the first allowed version; for series, the best one). */
+  item: T;
+  /** Films and series: the allowed versions of the work. */
+  versions?: readonly T[];
+  /** Films: the group key when several versions are allowed, else the `stream_id`. */
+  id: number | string;
+  /** 0 exact, 1 prefix, 2 word starts, 3 inside words. */
+  matchClass: number;
+  rank: number;
+}
+
+export interface KindResults<T> {
+  hits: SearchHit<T>[];
+  /** All visible matches, of which `hits` are the first 60. */
+  total: number;
+  matches: IndexMatches;
+}
+
+export interface SearchIndexes {
+  live?: SearchIndex<LiveStream>;
+  movies?: SearchIndex<VersionEntry<Movie>>;
+  series?: SearchIndex<VersionEntry<Series>>;
+}
+
+export interface SearchResults {
+  /** The normalised query the results are for ("" when it did not count). */
+  query: string;
+  live?: KindResults<LiveStream>;
+  movies?: KindResults<Movie>;
+  series?: KindResults<Series>;
+}
+
+/** 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts a word. */
+export function matchClass(key: string, haystack: string, query: string, words: readonly string[]) {
+  if (key === query || haystack === query) return 0;
+  if (key.startsWith(query) || haystack.startsWith(query)) return 1;
+  for (const word of words) {
+    if (!haystack.startsWith(word) && !haystack.includes(" " + word)) return 3;
+  }
+  return 2;
+}
+
+/** One number that orders by class, rank, key length and entry, and names the entry. */
+export function sortKey(matchClassValue: number, rank: number, keyLength: number, entry: number) {
+  const high =
+    (matchClassValue * (MAX_RANK + 1) + Math.min(rank, MAX_RANK)) * (MAX_KEY_LENGTH + 1) +
+    Math.min(keyLength, MAX_KEY_LENGTH);
+  return high * ENTRY_BITS + entry;
+}
+
+type Ranker<E> = (entry: E) => number;
+type HitMaker<E, T> = (entry: E, matchClass: number, rank: number) => SearchHit<T>;
+
+function rankMatches<E, T>(
+  index: SearchIndex<E>,
+  query: string,
+  previous: IndexMatches | undefined,
+  rankOf: Ranker<E>,
+  hitOf: HitMaker<E, T>,
+): KindResults<T> {
+  const matches = matchEntries(index as SearchIndex<unknown>, query, previous);
+  const words = query.split(" ").filter(Boolean);
+  const keys = new Float64Array(matches.entries.length);
+  let count = 0;
+  for (const entry of matches.entries) {
+    const rank = rankOf(index.entries[entry]);
+    if (rank < 0) continue;
+    const key = index.keys[entry];
+    const cls = matchClass(key, index.haystacks[entry], query, words);
+    keys[count++] = sortKey(cls, rank, key.length, entry);
+  }
+  const ordered = keys.subarray(0, count).sort();
+  const hits: SearchHit<T>[] = [];
+  for (let position = 0; position < Math.min(count, MAX_RESULTS); position++) {
+    const value = ordered[position];
+    const entry = value % ENTRY_BITS;
+    const high = (value - entry) / ENTRY_BITS;
+    const perClass = (MAX_RANK + 1) * (MAX_KEY_LENGTH + 1);
+    const cls = Math.floor(high / perClass);
+    const rank = Math.floor((high % perClass) / (MAX_KEY_LENGTH + 1));
+    hits.push(hitOf(index.entries[entry], cls, rank));
+  }
+  return { hits, total: count, matches };
+}
+
+function previousMatches(previous: SearchResults | undefined, kind: keyof SearchIndexes) {
+  return previous?.[kind]?.matches;
+}
+
+function versionHit<T extends Movie | Series>(
+  shown: Version<T>,
+  allowed: readonly Version<T>[],
+  matchClassValue: number,
+  rank: number,
+  idOf: (item: T) => number,
+  groupId: boolean,
+): SearchHit<T> {
+  const key = groupId ? shown.group.key : null;
+  return {
+    item: shown.item,
+    versions: allowed.map((version) => version.item),
+    id: allowed.length > 1 && key !== null ? key : idOf(shown.item),
+    matchClass: matchClassValue,
+    rank,
+  };
+}
+
+/**
+ * Searches every index given for a query. `previous` (the results of the query before) lets
+ * a longer query narrow the earlier matches instead of scanning again.
+ */
+export function searchCatalog(
+  indexes: SearchIndexes,
+  rawQuery: string,
+  visibility: SearchVisibility,
+  previous?: SearchResults,
+): SearchResults {
+  if (!queryCounts(rawQuery)) return { query: "" };
+  const query = normaliseSearchText(rawQuery);
+  const results: SearchResults = { query };
+  const { live, movies, series } = indexes;
+  if (live) {
+    results.live = rankMatches<LiveStream, LiveStream>(
+      live,
+      query,
+      previousMatches(previous, "live"),
+      (channel) => liveRank(channel, visibility, live.categoryLanguages),
+      (channel, cls, rank) => ({ item: channel, id: channel.stream_id, matchClass: cls, rank }),
+    );
+  }
+  if (movies) {
+    const allowedOf = (entry: VersionEntry<Movie>) =>
+      allowedVersions(entry, visibility.hidden.movies, visibility.kids);
+    results.movies = rankMatches<VersionEntry<Movie>, Movie>(
+      movies,
+      query,
+      previousMatches(previous, "movies"),
+      (entry) => {
+        const allowed = allowedOf(entry);
+        return allowed.length ? bestLanguageRank(allowed, visibility.audio) : -1;
+      },
+      (entry, cls, rank) => {
+        const allowed = allowedOf(entry);
+        return versionHit(allowed[0], allowed, cls, rank, (movie) => movie.stream_id, true);
+      },
+    );
+  }
+  if (series) {
+    const allowedOf = (entry: VersionEntry<Series>) =>
+      allowedVersions(entry, visibility.hidden.series, visibility.kids);
+    results.series = rankMatches<VersionEntry<Series>, Series>(
+      series,
+      query,
+      previousMatches(previous, "series"),
+      (entry) => {
+        const allowed = allowedOf(entry);
+        return allowed.length
+          ? bestSeriesVersion(allowed, visibility, series.categoryLanguages).rank
+          : -1;
+      },
+      (entry, cls, rank) => {
+        const allowed = allowedOf(entry);
+        const { version } = bestSeriesVersion(allowed, visibility, series.categoryLanguages);
+        return versionHit(version, allowed, cls, rank, (item) => item.series_id, false);
+      },
+    );
+  }
+  return results;
+}
+
+/** Catch-up history entries whose programme title and channel name hold every query word. */
+export function searchReplays<T>(
+  entries: readonly T[],
+  rawQuery: string,
+  textOf: (entry: T) => string,
+): T[] {
+  const words = normaliseSearchText(rawQuery).split(" ").filter(Boolean);
+  if (words.length === 0) return [];
+  return entries.filter((entry) => {
+    const text = normaliseSearchText(textOf(entry));
+    return words.every((word) => text.includes(word));
+  });
+}

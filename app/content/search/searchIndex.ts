@@ -1,0 +1,194 @@
+// One search index per catalog kind: each entry's key and haystack, and all haystacks joined
+// into one text scanned by substring search. Built once per list object.
+import type { Category, LiveStream, Movie, Series } from "../../provider/types";
+import type { FilmGroups, SeriesGroups, Version } from "../grouping";
+import { analyseTitle, categoryLanguage, filmYear, seriesYear } from "../titles";
+import { itemName } from "../sorting";
+import { normaliseSearchText, replaceLigatures } from "./normalise";
+
+export interface SearchIndex<E> {
+  kind: "live" | "movies" | "series";
+  entries: E[];
+  keys: string[];
+  haystacks: string[];
+  /** Every haystack followed by a line feed. */
+  text: string;
+  /** Start of each entry in `text`, and the text's length at the end. */
+  starts: Int32Array;
+  /** Category id to its category language (the live and series visibility ranks). */
+  categoryLanguages: Map<string, string | undefined>;
+}
+
+/** A film or series entry: the versions of one work (or one item alone), best first. */
+export type VersionEntry<T> = readonly Version<T>[];
+
+/** A separator line used as a name ('-----', '═══ SPORT ═══') never matches. */
+const SEPARATOR_LINE = /([-=_~*#─━═▬])\1\1/;
+
+function searchKey(name: string, titleKey: string): string {
+  return titleKey ? replaceLigatures(titleKey) : normaliseSearchText(name);
+}
+
+function languagesOf(categories: readonly Category[]): Map<string, string | undefined> {
+  const languages = new Map<string, string | undefined>();
+  for (const category of categories) {
+    languages.set(
+      String(category.category_id),
+      categoryLanguage(String(category.category_name ?? "")),
+    );
+  }
+  return languages;
+}
+
+function assemble<E>(
+  kind: SearchIndex<E>["kind"],
+  entries: E[],
+  keys: string[],
+  years: (number | undefined)[],
+  categories: readonly Category[],
+): SearchIndex<E> {
+  const haystacks: string[] = new Array(keys.length);
+  const starts = new Int32Array(keys.length + 1);
+  const parts: string[] = new Array(keys.length);
+  let offset = 0;
+  for (let index = 0; index < keys.length; index++) {
+    const key = keys[index];
+    const year = years[index];
+    const haystack = year === undefined ? key : key ? `${key} ${year}` : String(year);
+    haystacks[index] = haystack;
+    parts[index] = haystack + "\n";
+    starts[index] = offset;
+    offset += haystack.length + 1;
+  }
+  starts[keys.length] = offset;
+  return {
+    kind,
+    entries,
+    keys,
+    haystacks,
+    text: parts.join(""),
+    starts,
+    categoryLanguages: languagesOf(categories),
+  };
+}
+
+function versionKey<T extends { name: unknown }>(version: Version<T>, year: number | undefined) {
+  const name = itemName(version.item);
+  return searchKey(name, version.title ?? analyseTitle(name, year).key);
+}
+
+const liveIndexes = new WeakMap<
+  readonly LiveStream[],
+  { categories: readonly Category[]; index: SearchIndex<LiveStream> }
+>();
+const filmIndexes = new WeakMap<
+  readonly Movie[],
+  { groups: FilmGroups; index: SearchIndex<VersionEntry<Movie>> }
+>();
+const seriesIndexes = new WeakMap<
+  readonly Series[],
+  { groups: SeriesGroups; index: SearchIndex<VersionEntry<Series>> }
+>();
+
+function buildLiveIndex(list: readonly LiveStream[], categories: readonly Category[]) {
+  const keys: string[] = new Array(list.length);
+  for (let index = 0; index < list.length; index++) {
+    const name = itemName(list[index]);
+    keys[index] = SEPARATOR_LINE.test(name) ? "" : searchKey(name, analyseTitle(name).key);
+  }
+  return assemble("live", [...list], keys, [], categories);
+}
+
+/** The live channels' index, one entry per channel. */
+export function liveSearchIndex(list: readonly LiveStream[], categories: readonly Category[]) {
+  const hit = liveIndexes.get(list);
+  if (hit && hit.categories === categories) return hit.index;
+  const index = buildLiveIndex(list, categories);
+  liveIndexes.set(list, { categories, index });
+  return index;
+}
+
+function buildVersionIndex<T extends { name: unknown }>(
+  kind: "movies" | "series",
+  list: readonly T[],
+  versionOf: (item: T) => Version<T> | undefined,
+  yearOf: (item: T) => number | undefined,
+  categories: readonly Category[],
+) {
+  const entries: VersionEntry<T>[] = [];
+  const keys: string[] = [];
+  const years: (number | undefined)[] = [];
+  const seen = new Set<object>();
+  for (const item of list) {
+    const version = versionOf(item);
+    if (!version) continue;
+    const group = version.group;
+    if (group.key !== null) {
+      if (seen.has(group)) continue;
+      seen.add(group);
+    }
+    const versions = group.key !== null ? group.versions : [version];
+    const first = versions[0];
+    let year: number | undefined;
+    for (const member of versions) {
+      year = member.year ?? yearOf(member.item);
+      if (year !== undefined) break;
+    }
+    const separator = SEPARATOR_LINE.test(itemName(first.item));
+    entries.push(versions);
+    keys.push(separator ? "" : versionKey(first, first.year ?? yearOf(first.item)));
+    years.push(separator ? undefined : year);
+  }
+  return assemble(kind, entries, keys, years, categories);
+}
+
+/** The films' index: one entry per group of versions, one per film without group. */
+export function filmSearchIndex(
+  list: readonly Movie[],
+  groups: FilmGroups,
+  categories: readonly Category[] = [],
+) {
+  const hit = filmIndexes.get(list);
+  if (hit && hit.groups === groups) return hit.index;
+  const index = buildVersionIndex(
+    "movies",
+    list,
+    (movie) => groups.byItem.get(movie),
+    filmYear,
+    categories,
+  );
+  filmIndexes.set(list, { groups, index });
+  return index;
+}
+
+/** The series' index: one entry per group of versions, one per series without group. */
+export function seriesSearchIndex(
+  list: readonly Series[],
+  groups: SeriesGroups,
+  categories: readonly Category[],
+) {
+  const hit = seriesIndexes.get(list);
+  if (hit && hit.groups === groups) return hit.index;
+  const index = buildVersionIndex(
+    "series",
+    list,
+    (series) => groups.byId.get(series.series_id),
+    seriesYear,
+    categories,
+  );
+  seriesIndexes.set(list, { groups, index });
+  return index;
+}
+
+/** Approximate bytes an index holds: its texts (two bytes a unit) and its tables. */
+export function indexBytes(index: SearchIndex<unknown>): number {
+  let bytes = index.text.length * 2 + index.starts.byteLength;
+  for (let i = 0; i < index.keys.length; i++)
+    bytes += (index.keys[i].length + index.haystacks[i].length) * 2 + 32;
+  return bytes + index.entries.length * 16;
+}
+
+/** Which index to build next while the search screen is open: live, then films, then series. */
+export function nextIndexToBuild(built: { live: boolean; movies: boolean; series: boolean }) {
+  return !built.live ? "live" : !built.movies ? "movies" : !built.series ? "series" : undefined;
+}
