@@ -5,6 +5,7 @@ import { openStore } from "../../host/store";
 import { appStore } from "../../state/appStore";
 import { XtreamClient } from "../xtream/client";
 import { CatalogCache } from "./cacheFile";
+import { CatalogCallOrders } from "./callOrders";
 import { CatalogLoader } from "./loader";
 import { createCatalogLoadStore } from "./loadState";
 import { CatalogWorkRunner } from "./runWork";
@@ -38,3 +39,14 @@ export const catalogLoader = new CatalogLoader({
   ),
   makeClient: (profile) => new XtreamClient(profile.baseUrl, profile.username, profile.password),
 });
+
+export { playbackBusy, playbackSettled } from "./callOrders";
+export { CatalogCallOrders };
+
+/** The program's call orders over the one loader. */
+export const catalogCalls = new CatalogCallOrders(appStore, catalogLoader, catalogLoadStates);
+
+/** Started once at start-up: resets on subscription changes, empties deleted copies. */
+export function watchCatalog(): () => void {
+  return catalogLoader.watch();
+}

@@ -94,6 +94,7 @@ export class CatalogLoader {
   readonly #earlyReads = new Map<string, Promise<void>>();
   readonly #shown = new Map<string, Shown>();
   #owner: Credentials | null = null;
+  #unwatch: (() => void) | null = null;
 
   constructor(options: CatalogLoaderOptions) {
     this.#options = {
@@ -110,6 +111,7 @@ export class CatalogLoader {
 
   /** Loads one kind (see the class comment); never rejects, failures land in the load state. */
   load(kind: CatalogKind, force = false): Promise<void> {
+    this.watch();
     const profile = activeProfile(this.#state);
     if (!profile) return Promise.resolve();
     if (!sameCredentials(profile, this.#owner)) this.reset();
@@ -339,9 +341,17 @@ export class CatalogLoader {
 
   /**
    * Resets on every source or subscription change and empties the saved copies of deleted
-   * subscriptions. Returns the unsubscribe function.
+   * subscriptions; started by the first load at the latest. Returns the stop function.
    */
   watch(): () => void {
+    if (!this.#unwatch) this.#unwatch = this.#subscribe();
+    return () => {
+      this.#unwatch?.();
+      this.#unwatch = null;
+    };
+  }
+
+  #subscribe(): () => void {
     const { store, cache } = this.#options;
     return store.subscribe((state, previous) => {
       const before = activeProfile(previous);
