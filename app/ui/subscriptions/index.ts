@@ -1,0 +1,2 @@
+export { SubscriptionManager } from "./SubscriptionManager";
+export { SubscriptionsDialog } from "./SubscriptionsDialog";
