@@ -70,11 +70,10 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
       group = { key, versions: [] };
       if (key !== null) groups.set(key, group);
     }
-    const version: Version<T> = { item, tags, score: versionScore(tags), group, index };
-    if (reader.keepsTitle) {
-      version.title = analysis.key;
-      if (year !== undefined) version.year = year;
-    }
+    // One object shape for every version of a kind keeps property access monomorphic.
+    const version: Version<T> = reader.keepsTitle
+      ? { item, tags, score: versionScore(tags), group, index, title: analysis.key, year }
+      : { item, tags, score: versionScore(tags), group, index };
     group.versions.push(version);
     versions[index] = version;
   }

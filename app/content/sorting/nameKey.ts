@@ -14,6 +14,22 @@ const NOT_LETTER_OR_DIGIT = /[^a-z0-9]+/g;
  * a–z, 0–9 and single spaces, so comparing code units orders them as a locale comparison does.
  */
 export function sortNameKey(name: string, kind: TitleKind): string {
+  return reduceName(name, kind);
+}
+
+const itemKeys = new WeakMap<object, string>();
+
+/** `sortNameKey` of an item's name, computed once per item for every list holding it. */
+export function itemSortNameKey(item: { name: unknown }, kind: TitleKind): string {
+  let key = itemKeys.get(item);
+  if (key === undefined) {
+    key = reduceName(typeof item.name === "string" ? item.name : String(item.name ?? ""), kind);
+    itemKeys.set(item, key);
+  }
+  return key;
+}
+
+function reduceName(name: string, kind: TitleKind): string {
   const reduced = displayTitle(name, kind)
     .replace(LEADING_CODES, "")
     .replace(BRACKETED_YEARS, " ")

@@ -5,11 +5,14 @@ import { addedTime, isSeries, itemName, type CatalogItem } from "./itemFields";
 const WHOLE_WORD_YEAR = /(?<![\p{L}\p{N}])(?:19|20)\d\d(?![\p{L}\p{N}])/u;
 const BRACKETED_YEAR = /[([]\s*((?:19|20)\d\d)\s*[)\]]/;
 const TRAILING_YEAR = /[-|]\s*((?:19|20)\d\d)\s*$/;
+const DATE_FIELDS = ["year", "releaseDate", "release_date", "releasedate"] as const;
 
 function fieldYear(item: CatalogItem): number | undefined {
   const fields = item as Record<string, unknown>;
-  for (const field of ["year", "releaseDate", "release_date", "releasedate"]) {
-    const year = readYear(fields[field]);
+  for (const field of DATE_FIELDS) {
+    const value = fields[field];
+    if (value === undefined || value === null || value === "") continue;
+    const year = readYear(value);
     if (year !== undefined) return year;
   }
   return undefined;
@@ -21,18 +24,58 @@ function nameYear(name: string): number | undefined {
   return written ? Number(written[1]) : analyseTitle(name).year;
 }
 
+const yearStarts = new Map<number, number>();
+
+/** Unix seconds at the start of a year (UTC). */
+function yearStart(year: number): number {
+  let start = yearStarts.get(year);
+  if (start === undefined) yearStarts.set(year, (start = Date.UTC(year, 0, 1) / 1000));
+  return start;
+}
+
+let lastNow = NaN;
+let lastYear = 0;
+
+function utcYear(now: number): number {
+  if (now !== lastNow) {
+    lastNow = now;
+    lastYear = new Date(now).getUTCFullYear();
+  }
+  return lastYear;
+}
+
 /**
  * The release year from the item's date fields, else from its name. A year later than next
  * year, later than the year after the item was added, or that is the whole title ('1917') is
  * no release year.
  */
 export function releaseYear(item: CatalogItem, now: number = Date.now()): number | undefined {
+  const thisYear = utcYear(now);
+  if (thisYear !== cachedForYear) {
+    cachedForYear = thisYear;
+    cachedYears = new WeakMap();
+  }
+  const cached = cachedYears.get(item);
+  if (cached !== undefined) return cached === NO_YEAR ? undefined : cached;
+  const year = readReleaseYear(item, thisYear);
+  cachedYears.set(item, year ?? NO_YEAR);
+  return year;
+}
+
+/** Years are read once per item (sorts and filters of every list share them) for the current year. */
+const NO_YEAR = 0;
+let cachedYears = new WeakMap<object, number>();
+let cachedForYear = NaN;
+
+function readReleaseYear(item: CatalogItem, thisYear: number): number | undefined {
   const name = itemName(item);
   const year = fieldYear(item) ?? nameYear(name);
-  if (year === undefined) return undefined;
-  if (year > new Date(now).getUTCFullYear() + 1) return undefined;
+  if (year === undefined || year > thisYear + 1) return undefined;
+  // Added before the start of the year before: the year is more than one after the added year.
   const added = addedTime(item);
-  if (added > 0 && year > new Date(added * 1000).getUTCFullYear() + 1) return undefined;
-  if (displayTitle(name, isSeries(item) ? "series" : "movie") === String(year)) return undefined;
+  if (added > 0 && added < yearStart(year - 1)) return undefined;
+  if (name.includes(String(year))) {
+    if (displayTitle(name, isSeries(item) ? "series" : "movie") === String(year)) return undefined;
+  }
   return year;
 }

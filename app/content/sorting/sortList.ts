@@ -1,7 +1,7 @@
 // Orders a film or series list by one of the catalog sort options, once per list and option.
 import type { CatalogSort } from "../../state/records";
-import { addedTime, isSeries, itemName, itemRating, type CatalogItem } from "./itemFields";
-import { sortNameKey } from "./nameKey";
+import { addedTime, isSeries, itemRating, type CatalogItem } from "./itemFields";
+import { itemSortNameKey } from "./nameKey";
 import { releaseYear } from "./releaseYear";
 
 /** Added times are capped so that the year stays the leading part of the release key. */
@@ -33,7 +33,7 @@ function orderedPositions(list: readonly CatalogItem[], option: CatalogSort, now
     const names: string[] = new Array(list.length);
     for (let index = 0; index < list.length; index++) {
       const item = list[index];
-      names[index] = sortNameKey(itemName(item), isSeries(item) ? "series" : "movie");
+      names[index] = itemSortNameKey(item, isSeries(item) ? "series" : "movie");
       (names[index] ? keyed : rest).push(index);
     }
     keyed.sort((a, b) => (names[a] < names[b] ? -1 : names[a] > names[b] ? 1 : a - b));
