@@ -389,6 +389,7 @@ export const interfaceDe: SameKeys<typeof interfaceFr> = {
   episodesMany: "{n} Folgen",
   keyboardOpen: "Mit der Tastatur tippen",
   languagesMore: "Weitere Sprachen ({n})",
+  languagesLess: "Weniger Sprachen",
   languagesMine: "Nur meine Sprachen",
   languagesTitle: "Sprachen der Kategorien",
   languagesHelp:

@@ -379,6 +379,7 @@ export const interfaceEn: SameKeys<typeof interfaceFr> = {
   episodesMany: "{n} episodes",
   keyboardOpen: "Type on the keyboard",
   languagesMore: "More languages ({n})",
+  languagesLess: "Fewer languages",
   languagesMine: "Only my languages",
   languagesTitle: "Category languages",
   languagesHelp:

@@ -386,6 +386,7 @@ export const interfaceFr = {
   episodesMany: "{n} épisodes",
   keyboardOpen: "Taper au clavier",
   languagesMore: "Voir plus de langues ({n})",
+  languagesLess: "Moins de langues",
   languagesMine: "Seulement mes langues",
   languagesTitle: "Langues des catégories",
   languagesHelp:

@@ -388,6 +388,7 @@ export const interfaceIt: SameKeys<typeof interfaceFr> = {
   episodesMany: "{n} episodi",
   keyboardOpen: "Scrivi con la tastiera",
   languagesMore: "Altre lingue ({n})",
+  languagesLess: "Meno lingue",
   languagesMine: "Solo le mie lingue",
   languagesTitle: "Lingue delle categorie",
   languagesHelp:

@@ -1,0 +1,3 @@
+export { LanguagePicker } from "./LanguagePicker";
+export { QuickStartGate } from "./QuickStartGate";
+export { QuickStartGuide } from "./QuickStartGuide";

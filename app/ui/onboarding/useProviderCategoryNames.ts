@@ -1,0 +1,35 @@
+// The category names of the three catalogs, asked from the provider together (the guide's
+// language step). Fails only when all three requests fail.
+import { useCallback, useEffect, useState } from "react";
+import { XtreamClient } from "../../provider/xtream/client";
+import type { Category } from "../../provider/types";
+import type { Profile } from "../../state/records";
+
+export type CategoryNames =
+  { status: "loading" } | { status: "failed" } | { status: "ready"; names: string[] };
+
+export function useProviderCategoryNames(profile: Profile | undefined) {
+  const [result, setResult] = useState<CategoryNames>({ status: "loading" });
+  const [attempt, setAttempt] = useState(0);
+  useEffect(() => {
+    if (!profile) return;
+    const controller = new AbortController();
+    const client = new XtreamClient(profile.baseUrl, profile.username, profile.password);
+    setResult({ status: "loading" });
+    void Promise.allSettled([
+      client.getLiveCategories(controller.signal),
+      client.getMovieCategories(controller.signal),
+      client.getSeriesCategories(controller.signal),
+    ]).then((answers) => {
+      if (controller.signal.aborted) return;
+      const lists = answers.flatMap((answer) =>
+        answer.status === "fulfilled" ? [answer.value as Category[]] : [],
+      );
+      if (lists.length === 0) setResult({ status: "failed" });
+      else setResult({ status: "ready", names: lists.flat().map((c) => c.category_name) });
+    });
+    return () => controller.abort();
+  }, [profile, attempt]);
+  const retry = useCallback(() => setAttempt((n) => n + 1), []);
+  return { result, retry };
+}
