@@ -59,7 +59,7 @@ test("no two tables share a full key, so one lookup serves them all", () => {
 });
 
 test("the tables hold the full inventory of keys", () => {
-  expect(tableOf("interface", "fr").size).toBe(415);
+  expect(tableOf("interface", "fr").size).toBe(416);
   expect(tableOf("sections", "fr").size).toBe(98);
   expect(tableOf("controls", "fr").size).toBe(22);
   const features = TABLES.features.fr as TextTree;

@@ -28,7 +28,7 @@ function useActiveXtreamProfile() {
 
 export function QuickStartGuide() {
   const t = useText();
-  const [step, setStep] = useState<GuideStep>("app");
+  const [chosenStep, setStep] = useState<GuideStep>("app");
   const [subscriptionsOpen, setSubscriptionsOpen] = useState(false);
   const source = useAppState((s) => s.source);
   const profile = useActiveXtreamProfile();
@@ -38,10 +38,9 @@ export function QuickStartGuide() {
   useEffect(() => {
     if (source === "demo" || source === "m3u") finish();
   }, [source]);
-  // A subscription became active while choosing the way in.
-  useEffect(() => {
-    if (step === "source" && profile && !subscriptionsOpen) setStep("languages");
-  }, [step, profile, subscriptionsOpen]);
+  // A subscription that became active while choosing the way in leads to the languages.
+  const step: GuideStep =
+    chosenStep === "source" && profile && !subscriptionsOpen ? "languages" : chosenStep;
   // The pressed option, else the step's primary button, once the step is drawn.
   useEffect(() => {
     const timer = setTimeout(() => {

@@ -9,13 +9,17 @@ export type CategoryNames =
   { status: "loading" } | { status: "failed" } | { status: "ready"; names: string[] };
 
 export function useProviderCategoryNames(profile: Profile | undefined) {
-  const [result, setResult] = useState<CategoryNames>({ status: "loading" });
   const [attempt, setAttempt] = useState(0);
+  // The answer is kept with the request it belongs to; any other request is still loading.
+  const [answer, setAnswer] = useState<{ request: string; value: CategoryNames } | null>(null);
+  const request = profile ? `${profile.id}:${attempt}` : "";
+  const result: CategoryNames =
+    answer && answer.request === request ? answer.value : { status: "loading" };
   useEffect(() => {
     if (!profile) return;
     const controller = new AbortController();
     const client = new XtreamClient(profile.baseUrl, profile.username, profile.password);
-    setResult({ status: "loading" });
+    const setResult = (value: CategoryNames) => setAnswer({ request, value });
     void Promise.allSettled([
       client.getLiveCategories(controller.signal),
       client.getMovieCategories(controller.signal),
@@ -29,7 +33,7 @@ export function useProviderCategoryNames(profile: Profile | undefined) {
       else setResult({ status: "ready", names: lists.flat().map((c) => c.category_name) });
     });
     return () => controller.abort();
-  }, [profile, attempt]);
+  }, [profile, request]);
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
   return { result, retry };
 }
