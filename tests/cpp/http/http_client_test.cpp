@@ -199,8 +199,9 @@ TEST_F(HttpClientTest, DroppingATakenBodyMidStreamNeitherBlocksNorKeepsTheConnec
   ScriptedServer server([&](int fd, const std::string&) {
     ScriptedServer::send_all(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
     std::string block(16 * 1024, 'y');
-    while (ScriptedServer::send_all(fd, ScriptedServer::chunk(block)))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // As fast as the client takes it: closing must not mean reading it all.
+    while (ScriptedServer::send_all(fd, ScriptedServer::chunk(block))) {
+    }
     client_gone = true;
   });
   auto id = start({{"url", server.url("/endless")}});
@@ -213,10 +214,44 @@ TEST_F(HttpClientTest, DroppingATakenBodyMidStreamNeitherBlocksNorKeepsTheConnec
   auto body = client_.take_body(token);
   ASSERT_TRUE(body);
   EXPECT_FALSE(client_.take_body(token));  // handed over once
-  char buf[1024];
+  char buf[8192];
   EXPECT_GT(g_input_stream_read(body.get(), buf, sizeof buf, nullptr, nullptr), 0);
+  // Reads as WebKit makes them, 8 KiB at a time, so the read-ahead is running.
+  for (int i = 0; i < 50; ++i) {
+    std::optional<gssize> got;
+    g_input_stream_read_async(
+        body.get(), buf, sizeof buf, G_PRIORITY_DEFAULT, nullptr,
+        [](GObject* s, GAsyncResult* r, gpointer d) {
+          *static_cast<std::optional<gssize>*>(d) =
+              g_input_stream_read_finish(G_INPUT_STREAM(s), r, nullptr);
+        },
+        &got);
+    ASSERT_TRUE(run_until([&] { return got.has_value(); }));
+    ASSERT_GT(*got, 0);
+  }
+  // The page stops reading for a while: the read-ahead fills up and pauses.
+  run_until([] { return false; }, std::chrono::milliseconds(300));
+  // Then aborts: WebKit cancels its read and drops the stream.
   auto began = Clock::now();
-  body.reset();  // what WebKit does when the page aborts its fetch
+  GObjectPtr<GCancellable> webkit_cancel(g_cancellable_new());
+  std::optional<gssize> last;
+  for (int i = 0; i <= 101 && !last; ++i) {
+    std::optional<gssize> got;
+    g_input_stream_read_async(
+        body.get(), buf, sizeof buf, G_PRIORITY_DEFAULT, webkit_cancel.get(),
+        [](GObject* s, GAsyncResult* r, gpointer d) {
+          *static_cast<std::optional<gssize>*>(d) =
+              g_input_stream_read_finish(G_INPUT_STREAM(s), r, nullptr);
+        },
+        &got);
+    if (i == 100) g_cancellable_cancel(webkit_cancel.get());
+    ASSERT_TRUE(run_until([&] { return got.has_value(); }));
+    if (*got <= 0) last = got;
+  }
+  // The read after the cancel already fails, though data was buffered.
+  ASSERT_TRUE(last);
+  EXPECT_LT(*last, 0);
+  body.reset();
   EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(500));
   EXPECT_TRUE(run_until([&] { return client_gone.load(); }, std::chrono::seconds(3)));
 }
