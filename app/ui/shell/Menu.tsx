@@ -1,5 +1,5 @@
 // The main menu: product name, subscription line, viewer, the seven views and full screen.
-import { CircleHelp, Maximize, Minimize } from "lucide-react";
+import { CircleHelp, Maximize, Minimize, UserRound } from "lucide-react";
 import { useEffect, useRef } from "react";
 import { useStore } from "zustand";
 import { appStore, useAppState } from "../../state";
@@ -29,7 +29,7 @@ function ViewerBadge() {
   const name = viewer?.name ?? "";
   const content = (
     <span className={`tv-avatar tv-avatar--c${viewer?.color ?? 0}`} aria-hidden="true">
-      {name ? name.slice(0, 1).toUpperCase() : "•"}
+      {name ? name.slice(0, 1).toUpperCase() : <UserRound className="tv-avatar__icon" />}
     </span>
   );
   if (!shell.openViewerChooser) return <span className="tv-menu__viewer">{content}</span>;

@@ -92,7 +92,7 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
 
   return (
     <ShellContext.Provider value={actions}>
-      <div className="tv-app">
+      <div className="tv-app" data-testid="app-ready">
         <StorageAlert />
         <FullscreenBanner toggle={fullscreen} />
         <div className="tv-workspace" data-panel={panel} data-view={view}>

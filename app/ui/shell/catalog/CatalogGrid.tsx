@@ -6,7 +6,6 @@ import type { ReactNode } from "react";
 import { flushSync } from "react-dom";
 import {
   FOCUS_EVENTS,
-  focusElement,
   gridGeometry,
   GridNavigator,
   MARKERS,
@@ -137,8 +136,9 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
         setCurrent(index);
       });
       focus.memory.write(memoryKey, { top: element.scrollTop });
+      // The row is in view already: focusing must not scroll anything else.
       const item = element.querySelector<HTMLElement>(`[${MARKERS.catalogIndex}="${index}"]`);
-      if (item) focusElement(item);
+      item?.focus({ preventScroll: true });
     },
     [focus, grid, memoryKey],
   );
@@ -239,6 +239,7 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
       aria-label={label}
       data-catalog-root=""
       data-memory-key={memoryKey}
+      data-columns={geometry.columns}
       onKeyDown={(event) => navigator.current?.onKeyDown(event.nativeEvent)}
       onScroll={onScroll}
     >
