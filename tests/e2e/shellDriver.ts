@@ -123,7 +123,7 @@ export async function waitForFocus(
       5000,
     );
   } catch (error) {
-    throw new Error(`${String(error)}; focus was ${JSON.stringify(last)}`);
+    throw new Error(`${String(error)}; focus was ${JSON.stringify(last)}`, { cause: error });
   }
   return last as unknown as FocusInfo;
 }
