@@ -112,6 +112,15 @@ export class RecentSearches {
     return this.save();
   }
 
+  /** Finishes the queued writes and closes the file; a later use opens it again. */
+  async close(): Promise<void> {
+    await this.writes;
+    const store = this.store;
+    this.store = undefined;
+    this.reading = undefined;
+    await store?.close().catch(() => undefined);
+  }
+
   /** Queues a write of the lists (merged with the file) after the read and every earlier write. */
   private save(): Promise<void> {
     this.writes = this.writes

@@ -53,11 +53,17 @@ export interface SearchResults {
 }
 
 /** 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts a word. */
-export function matchClass(key: string, haystack: string, query: string, words: readonly string[]) {
+export function matchClass(
+  key: string,
+  haystack: string,
+  query: string,
+  words: readonly string[],
+  spacedWords: readonly string[] = words.map((word) => " " + word),
+) {
   if (key === query || haystack === query) return 0;
   if (key.startsWith(query) || haystack.startsWith(query)) return 1;
-  for (const word of words) {
-    if (!haystack.startsWith(word) && !haystack.includes(" " + word)) return 3;
+  for (let word = 0; word < words.length; word++) {
+    if (!haystack.startsWith(words[word]) && !haystack.includes(spacedWords[word])) return 3;
   }
   return 2;
 }
@@ -82,13 +88,14 @@ function rankMatches<E, T>(
 ): KindResults<T> {
   const matches = matchEntries(index as SearchIndex<unknown>, query, previous);
   const words = query.split(" ").filter(Boolean);
+  const spacedWords = words.map((word) => " " + word);
   const keys = new Float64Array(matches.entries.length);
   let count = 0;
   for (const entry of matches.entries) {
     const rank = rankOf(index.entries[entry]);
     if (rank < 0) continue;
     const key = index.keys[entry];
-    const cls = matchClass(key, index.haystacks[entry], query, words);
+    const cls = matchClass(key, index.haystacks[entry], query, words, spacedWords);
     keys[count++] = sortKey(cls, rank, key.length, entry);
   }
   const ordered = keys.subarray(0, count).sort();

@@ -1,0 +1,116 @@
+// Search costs over the test portal's generated catalog (300,000 films, 40,000 series and
+// channels): index building and size, then the time of each keystroke while a six-letter query
+// is typed letter by letter (each keystroke narrows the previous results), and a fresh search.
+// Run: node --expose-gc --import tsx tools/bench/search.ts [films] [series] [channels]
+import { Catalog } from "../portal/catalog";
+import { milliseconds as ms, timed as time } from "./cpuTime";
+import type { Category, LiveStream, Movie, Series } from "../../app/provider/types";
+import { computeFilmGroups, computeSeriesGroups } from "../../app/content/grouping";
+import {
+  filmSearchIndex,
+  indexBytes,
+  liveSearchIndex,
+  searchCatalog,
+  seriesSearchIndex,
+  type SearchIndexes,
+  type SearchResults,
+  type SearchVisibility,
+} from "../../app/content/search";
+
+const FILMS = Number(process.argv[2] ?? 300_000);
+const SERIES = Number(process.argv[3] ?? 40_000);
+const CHANNELS = Number(process.argv[4] ?? 30_000);
+/** Idle time between keystrokes lets the collector run; `--expose-gc` models it. */
+const collect = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
+
+/** Six-letter starts of title words, from the most frequent (most matches) to rarer ones. */
+function typedQueries(keys: readonly string[]): string[] {
+  const counts = new Map<string, number>();
+  for (const key of keys) {
+    for (const word of key.split(" ")) {
+      if (word.length >= 6) counts.set(word, (counts.get(word) ?? 0) + 1);
+    }
+  }
+  const words = [...counts].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+  const picked = [0, 1, 5, 20, 100].map((rank) =>
+    words[Math.min(rank, words.length - 1)][0].slice(0, 6),
+  );
+  // Two words, the second one started: the narrowing checks a second word in every haystack.
+  const twoWords = keys.find((key) => /^\S{2,} \S{3,}/.test(key));
+  if (twoWords) picked.push(twoWords.slice(0, 6));
+  return picked;
+}
+
+const mb = (bytes: number) => `${(bytes / 1e6).toFixed(1)} MB`;
+
+function main(): void {
+  const catalog = new Catalog(20_260_101, { channels: CHANNELS, films: FILMS, series: SERIES }, "");
+  // Through JSON, as the lists arrive from the provider.
+  const films = JSON.parse(
+    JSON.stringify(Array.from({ length: FILMS }, (_, i) => catalog.film(i))),
+  ) as Movie[];
+  const series = JSON.parse(
+    JSON.stringify(Array.from({ length: SERIES }, (_, i) => catalog.series(i))),
+  ) as Series[];
+  const channels = JSON.parse(
+    JSON.stringify(Array.from({ length: CHANNELS }, (_, i) => catalog.channel(i))),
+  ) as LiveStream[];
+  const filmCategories = catalog.movieCategories as Category[];
+  const seriesCategories = catalog.seriesCategories as Category[];
+  const liveCategories = catalog.liveCategories as Category[];
+  const filmGroups = computeFilmGroups(films, filmCategories);
+  const seriesGroups = computeSeriesGroups(series, seriesCategories);
+
+  const live = time(() => liveSearchIndex(channels, liveCategories));
+  const movies = time(() => filmSearchIndex(films, filmGroups, filmCategories));
+  const shows = time(() => seriesSearchIndex(series, seriesGroups, seriesCategories));
+  console.log(`Catalog: ${CHANNELS} channels, ${FILMS} films, ${SERIES} series`);
+  for (const [label, built] of [
+    ["live", live],
+    ["films", movies],
+    ["series", shows],
+  ] as const) {
+    const index = built.value;
+    console.log(
+      `index ${label.padEnd(6)} built in ${ms(built.cpu).padStart(11)}, ${String(index.keys.length).padStart(6)} entries, ${mb(indexBytes(index))} (joined text ${mb(index.text.length * 2)})`,
+    );
+  }
+  const total = indexBytes(live.value) + indexBytes(movies.value) + indexBytes(shows.value);
+  console.log(`indexes in memory: ${mb(total)}`);
+
+  const indexes: SearchIndexes = { live: live.value, movies: movies.value, series: shows.value };
+  const hiddenMovies = new Set(
+    filmCategories.filter((_, i) => i % 5 === 0).map((c) => c.category_id),
+  );
+  const visibility: SearchVisibility = {
+    hidden: { live: new Set(), movies: hiddenMovies, series: new Set() },
+    kids: false,
+    audio: "fr",
+    locale: "fr",
+  };
+  // Warm-up so that the figures are those of optimised code.
+  searchCatalog(indexes, "warm", visibility);
+
+  console.log("\nKeystrokes (letter 1 searches nothing; goal: letter 2 < 50 ms, later < 16 ms)");
+  const worstLater: number[] = [];
+  for (const query of typedQueries(movies.value.keys)) {
+    let previous: SearchResults | undefined;
+    const times: string[] = [];
+    for (let length = 1; length <= query.length; length++) {
+      collect();
+      const step = time(() => searchCatalog(indexes, query.slice(0, length), visibility, previous));
+      previous = step.value;
+      times.push(step.cpu.toFixed(1));
+      if (length > 2) worstLater.push(step.cpu);
+    }
+    const counts = `${previous?.live?.total ?? 0}/${previous?.movies?.total ?? 0}/${previous?.series?.total ?? 0}`;
+    collect();
+    const fresh = time(() => searchCatalog(indexes, query, visibility));
+    console.log(
+      `  "${query}"  per letter ms: ${times.join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
+    );
+  }
+  console.log(`  slowest keystroke after the second letter: ${ms(Math.max(...worstLater))}`);
+}
+
+main();
