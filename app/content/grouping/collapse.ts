@@ -9,12 +9,6 @@ export interface Collapsed<T> {
   members: Map<T, T[]>;
 }
 
-interface Place<T> {
-  item: T;
-  score: number;
-  members: T[];
-}
-
 /**
  * Collapses a film or series list as displayed. With `replace` (the default) a later member
  * with a higher score takes the place's item; the home rows keep the first item instead.
@@ -25,35 +19,39 @@ export function collapseList<T>(
   replace = true,
 ): Collapsed<T> {
   const items: T[] = [];
-  const places: (Place<T> | undefined)[] = [];
-  const placeOfGroup = new Map<object, number>();
+  // Per place of a group: its best score so far and, from the second member on, the members.
+  const scores: number[] = [];
+  const memberLists: (T[] | undefined)[] = [];
+  const firsts: T[] = [];
+  // Group keys are unique per group and already hashed by the grouping: faster than objects.
+  const placeOfGroup = new Map<string, number>();
   for (const item of list) {
     const version = versionOf(item);
-    const group = version?.group;
-    if (!version || !group || group.key === null || group.versions.length < 2) {
+    const key = version?.group.key;
+    if (!version || key == null || version.group.versions.length < 2) {
       items.push(item);
-      places.push(undefined);
       continue;
     }
-    const at = placeOfGroup.get(group);
+    const at = placeOfGroup.get(key);
     if (at === undefined) {
-      placeOfGroup.set(group, items.length);
+      placeOfGroup.set(key, items.length);
+      scores[items.length] = version.score;
+      firsts[items.length] = item;
       items.push(item);
-      places.push({ item, score: version.score, members: [item] });
       continue;
     }
-    const place = places[at]!;
-    place.members.push(item);
-    if (replace && version.score > place.score) {
-      place.item = item;
-      place.score = version.score;
+    const members = memberLists[at];
+    if (members) members.push(item);
+    else memberLists[at] = [firsts[at], item];
+    if (replace && version.score > scores[at]) {
+      scores[at] = version.score;
       items[at] = item;
     }
   }
   const members = new Map<T, T[]>();
-  for (const place of places) {
-    if (place && place.members.length > 1) members.set(place.item, place.members);
-  }
+  memberLists.forEach((list, at) => {
+    if (list) members.set(items[at], list);
+  });
   return { items, members };
 }
 

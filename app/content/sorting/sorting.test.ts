@@ -78,6 +78,19 @@ describe("sort", () => {
     expect(sortCatalog(unrated, "rating").map((m) => m.name)).toEqual(["y", "w", "x", "z"]);
     expect(sortCatalog(unrated, "rating")).toBe(sortCatalog(unrated, "rating"));
     expect(sortCatalog(unrated, "name")).not.toBe(sortCatalog(unrated, "rating"));
+    const fine = [
+      movie("p", { rating: 7.123 }),
+      movie("q", { rating: 7.1234 }),
+      movie("r", { rating: 7.123 }),
+    ];
+    expect(sortCatalog(fine, "rating").map((m) => m.name)).toEqual(["q", "p", "r"]);
+    const sameYear = [
+      movie("s", { year: "2020", added: "1700000100" }),
+      movie("t", { added: "1700000999" }),
+      movie("u", { year: "2020", added: "1700000300" }),
+      movie("v", { year: "2021" }),
+    ];
+    expect(sortCatalog(sameYear, "release", NOW).map((m) => m.name)).toEqual(["v", "u", "s", "t"]);
     const one = [a];
     expect(sortCatalog(one, "name")).toBe(one);
   });
