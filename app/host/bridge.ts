@@ -74,7 +74,8 @@ export function readReply(text: string): ReplyEnvelope {
   try {
     const reply = JSON.parse(text) as Partial<Record<"ok" | "value" | "error", unknown>>;
     if (reply.ok === true) return { ok: true, value: reply.value ?? null };
-    if (reply.ok === false && typeof reply.error === "string") return { ok: false, error: reply.error };
+    if (reply.ok === false && typeof reply.error === "string")
+      return { ok: false, error: reply.error };
   } catch {
     // fall through
   }

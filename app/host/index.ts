@@ -25,7 +25,8 @@ export const hostWindow = {
       await invoke<null>("window.set_fullscreen", { fullscreen });
       return;
     }
-    if (fullscreen && !document.fullscreenElement) await document.documentElement.requestFullscreen();
+    if (fullscreen && !document.fullscreenElement)
+      await document.documentElement.requestFullscreen();
     if (!fullscreen && document.fullscreenElement) await document.exitFullscreen();
   },
   innerSize(): Promise<PhysicalSize> {

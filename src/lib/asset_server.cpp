@@ -75,8 +75,8 @@ void serve(WebKitURISchemeRequest* request) {
 void install_asset_scheme(WebKitWebContext* context) {
   const std::string scheme(identity::kScheme);
   webkit_web_context_register_uri_scheme(
-      context, scheme.c_str(),
-      [](WebKitURISchemeRequest* request, gpointer) { serve(request); }, nullptr, nullptr);
+      context, scheme.c_str(), [](WebKitURISchemeRequest* request, gpointer) { serve(request); },
+      nullptr, nullptr);
   auto* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

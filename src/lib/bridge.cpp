@@ -34,8 +34,8 @@ class PendingReply {
       webkit_script_message_reply_unref(reply_);
       return;
     }
-    run_on_main([reply = reply_, context = std::shared_ptr<JSCContext>(
-                                     context_.release(), GObjectUnref())] {
+    run_on_main([reply = reply_,
+                 context = std::shared_ptr<JSCContext>(context_.release(), GObjectUnref())] {
       webkit_script_message_reply_unref(reply);
     });
   }

@@ -8,7 +8,8 @@ std::variant<BridgeCall, std::string> parse_bridge_request(std::string_view text
                                                            std::size_t max_bytes) {
   if (text.size() > max_bytes) return std::string("Bridge request too large");
   Json request = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded() || !request.is_object()) return std::string("Malformed bridge request");
+  if (request.is_discarded() || !request.is_object())
+    return std::string("Malformed bridge request");
   auto cmd = request.find("cmd");
   if (cmd == request.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty())
     return std::string("Malformed bridge request");

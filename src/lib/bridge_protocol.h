@@ -21,8 +21,8 @@ struct BridgeCall {
 };
 
 // The parsed call, or the error text to answer with.
-std::variant<BridgeCall, std::string> parse_bridge_request(std::string_view text,
-                                                           std::size_t max_bytes = kMaxRequestBytes);
+std::variant<BridgeCall, std::string> parse_bridge_request(
+    std::string_view text, std::size_t max_bytes = kMaxRequestBytes);
 
 // The command the call may run (granted, arguments fit its schema), or the
 // error text: "Command {} not allowed by ACL" for unknown and ungranted names.

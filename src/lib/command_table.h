@@ -5,13 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace ondeo {
 
@@ -40,7 +39,7 @@ enum class ArgType { Any, String, Number, UnsignedInt, Integer, Bool, StringList
 struct ArgSpec {
   std::string name;
   ArgType type = ArgType::Any;
-  bool required = true;   // a required key must be present (its value may be null if nullable)
+  bool required = true;  // a required key must be present (its value may be null if nullable)
   bool nullable = false;
 };
 
@@ -54,10 +53,10 @@ using Respond = std::function<void(Reply)>;
 using Handler = std::function<void(const Json& args, Respond respond)>;
 
 struct Command {
-  std::string name;          // e.g. "play_with_mpv", "store.load", "http.fetch"
+  std::string name;  // e.g. "play_with_mpv", "store.load", "http.fetch"
   std::vector<ArgSpec> args;
   Handler handler;
-  bool granted = true;       // false: exists for the host's own use, refused to the page
+  bool granted = true;  // false: exists for the host's own use, refused to the page
 };
 
 class CommandTable {

@@ -69,13 +69,14 @@ void EventHub::register_commands(CommandTable& table) {
                deliver_now(args["event"].get<std::string>(), args.value("payload", Json()));
                respond(Reply::ok());
              }});
-  table.add({"event.emit_to",
-             {{"target", ArgType::Any}, {"event", ArgType::String}, {"payload", ArgType::Any, false}},
-             [this](const Json& args, Respond respond) {
-               if (targets_main_window(args["target"]))
-                 deliver_now(args["event"].get<std::string>(), args.value("payload", Json()));
-               respond(Reply::ok());
-             }});
+  table.add(
+      {"event.emit_to",
+       {{"target", ArgType::Any}, {"event", ArgType::String}, {"payload", ArgType::Any, false}},
+       [this](const Json& args, Respond respond) {
+         if (targets_main_window(args["target"]))
+           deliver_now(args["event"].get<std::string>(), args.value("payload", Json()));
+         respond(Reply::ok());
+       }});
 }
 
 }  // namespace ondeo

@@ -16,15 +16,17 @@ std::string kernel_release() {
 }
 
 Json app_info() {
-  return {{"name", identity::kProductName},         {"version", identity::kVersion},
-          {"identifier", identity::kIdentifier},    {"author", identity::kAuthor},
+  return {{"name", identity::kProductName},
+          {"version", identity::kVersion},
+          {"identifier", identity::kIdentifier},
+          {"author", identity::kAuthor},
           {"description", identity::kDescription}};
 }
 
 Json os_info() {
-  return {{"type", "linux"},       {"platform", "linux"}, {"family", "unix"},
-          {"version", kernel_release()}, {"arch", "x86_64"}, {"exeExtension", ""},
-          {"eol", "\n"}};
+  return {
+      {"type", "linux"},  {"platform", "linux"}, {"family", "unix"}, {"version", kernel_release()},
+      {"arch", "x86_64"}, {"exeExtension", ""},  {"eol", "\n"}};
 }
 
 }  // namespace

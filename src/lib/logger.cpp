@@ -13,9 +13,7 @@
 namespace ondeo {
 namespace {
 
-bool is_scheme_char(char c) {
-  return g_ascii_isalnum(c) || c == '+' || c == '-' || c == '.';
-}
+bool is_scheme_char(char c) { return g_ascii_isalnum(c) || c == '+' || c == '-' || c == '.'; }
 
 bool ends_address(char c) {
   return g_ascii_isspace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`';

@@ -47,11 +47,9 @@ void enable_automation(WebKitWebContext* context, WebKitWebView* view) {
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
         // Every session drives the one existing view.
-        g_signal_connect(session, "create-web-view",
-                         G_CALLBACK(+[](WebKitAutomationSession*, WebKitWebView* view) {
-                           return view;
-                         }),
-                         view);
+        g_signal_connect(
+            session, "create-web-view",
+            G_CALLBACK(+[](WebKitAutomationSession*, WebKitWebView* view) { return view; }), view);
       }),
       view);
 }
@@ -65,10 +63,9 @@ MainWindow::MainWindow(GtkApplication* app, const CommandTable& table, EventHub&
   const bool automation = started_by_web_driver();
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   GObjectPtr<WebKitSettings> settings = create_settings();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                       "user-content-manager", content.get(), "settings",
-                                       settings.get(), "is-controlled-by-automation", automation,
-                                       nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content.get(),
+      "settings", settings.get(), "is-controlled-by-automation", automation, nullptr));
   if (automation) enable_automation(context_.get(), view_);
   if (auto* input = webkit_web_view_get_input_method_context(view_))
     webkit_input_method_context_set_enable_preedit(input, FALSE);
@@ -84,10 +81,9 @@ MainWindow::MainWindow(GtkApplication* app, const CommandTable& table, EventHub&
                    &events_);
   window_ = GTK_WINDOW(gtk_application_window_new(app));
   // window.close() from the page and WebDriver's "close window" end like the title bar's button.
-  g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, GtkWidget* window) {
-                     gtk_widget_destroy(window);
-                   }),
-                   window_);
+  g_signal_connect(
+      view_, "close",
+      G_CALLBACK(+[](WebKitWebView*, GtkWidget* window) { gtk_widget_destroy(window); }), window_);
   gtk_window_set_title(window_, std::string(window_config::kTitle).c_str());
   gtk_window_set_default_size(window_, window_config::kInitialWidth, window_config::kInitialHeight);
   GdkGeometry hints{};
@@ -126,16 +122,18 @@ void MainWindow::on_destroy(GtkWindow*, MainWindow* self) {
 }
 
 void MainWindow::track_size_changes() {
-  g_signal_connect(
-      view_, "size-allocate", G_CALLBACK(+[](GtkWidget* widget, GdkRectangle* area, MainWindow* self) {
-        if (area->width == self->last_width_ && area->height == self->last_height_) return;
-        self->last_width_ = area->width;
-        self->last_height_ = area->height;
-        const int scale = gtk_widget_get_scale_factor(widget);
-        self->events_.emitter()("window-resized",
-                                Json{{"width", area->width * scale}, {"height", area->height * scale}});
-      }),
-      this);
+  g_signal_connect(view_, "size-allocate",
+                   G_CALLBACK(+[](GtkWidget* widget, GdkRectangle* area, MainWindow* self) {
+                     if (area->width == self->last_width_ && area->height == self->last_height_)
+                       return;
+                     self->last_width_ = area->width;
+                     self->last_height_ = area->height;
+                     const int scale = gtk_widget_get_scale_factor(widget);
+                     self->events_.emitter()(
+                         "window-resized",
+                         Json{{"width", area->width * scale}, {"height", area->height * scale}});
+                   }),
+                   this);
 }
 
 }  // namespace ondeo

@@ -52,8 +52,8 @@ void try_next(std::unique_ptr<LaunchAttempt> attempt) {
     for (const auto& arg : argv_strings) argv.push_back(arg.c_str());
     argv.push_back(nullptr);
     ErrorSlot error;
-    GSubprocess* process = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_STDIN_INHERIT,
-                                             error.out());
+    GSubprocess* process =
+        g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_STDIN_INHERIT, error.out());
     if (!process) {
       attempt->last_error = error.message();
       continue;

@@ -1,5 +1,7 @@
 #include "services.h"
 
+#include <chrono>
+
 #include "info_services.h"
 #include "lifecycle.h"
 #include "log_service.h"
@@ -40,8 +42,12 @@ void register_services(CommandTable& table, EventHub& events,
   register_http_service(table, emit);
 #endif
 #ifdef ONDEO_HAVE_MPV
-  register_mpv_commands(table, emit, MpvPaths{user_dirs().cache, user_dirs().temp});
-  on_window_destroyed([] { stop_external_player(); });
+  auto player = register_mpv_commands(
+      table, emit, MpvPaths{user_dirs().cache, user_dirs().temp, default_resource_dir()});
+  // Closing the window stops the player exactly as stop_mpv does; a failure
+  // never holds up the close.
+  on_window_destroyed([player] { (void)player->stop(); });
+  on_exit([player] { player->wait_for_threads(std::chrono::seconds(2)); });
 #endif
 #ifdef ONDEO_HAVE_UPDATE
   HandoverHooks handover{save_stores_now, release_single_instance, exit_without_saving};

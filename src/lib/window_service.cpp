@@ -29,14 +29,16 @@ struct QueryRow {
 
 const std::vector<QueryRow>& read_only_queries() {
   static const std::vector<QueryRow> rows = {
-      {"is_fullscreen", [](GtkWindow* w) { return Json(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
+      {"is_fullscreen",
+       [](GtkWindow* w) { return Json(has_state(w, GDK_WINDOW_STATE_FULLSCREEN)); }},
       {"is_maximized", [](GtkWindow* w) { return Json(bool(gtk_window_is_maximized(w))); }},
       {"is_minimized", [](GtkWindow* w) { return Json(has_state(w, GDK_WINDOW_STATE_ICONIFIED)); }},
       {"is_focused", [](GtkWindow* w) { return Json(bool(gtk_window_is_active(w))); }},
       {"is_visible", [](GtkWindow* w) { return Json(bool(gtk_widget_is_visible(GTK_WIDGET(w)))); }},
       {"is_decorated", [](GtkWindow* w) { return Json(bool(gtk_window_get_decorated(w))); }},
       {"is_resizable", [](GtkWindow* w) { return Json(bool(gtk_window_get_resizable(w))); }},
-      {"scale_factor", [](GtkWindow* w) { return Json(gtk_widget_get_scale_factor(GTK_WIDGET(w))); }},
+      {"scale_factor",
+       [](GtkWindow* w) { return Json(gtk_widget_get_scale_factor(GTK_WIDGET(w))); }},
       {"title", [](GtkWindow* w) { return Json(std::string(gtk_window_get_title(w) ?: "")); }},
       {"label", [](GtkWindow*) { return Json(std::string(window_config::kLabel)); }},
       {"inner_size",
@@ -69,7 +71,8 @@ const std::vector<QueryRow>& read_only_queries() {
 
 void register_window_service(CommandTable& table, std::function<GtkWindow*()> window) {
   for (const auto& row : read_only_queries()) {
-    table.add({std::string("window.") + row.name, {},
+    table.add({std::string("window.") + row.name,
+               {},
                [window, query = row.query](const Json&, Respond respond) {
                  GtkWindow* current = window();
                  respond(current ? Reply::ok(query(current)) : Reply::fail("Window unavailable"));

@@ -28,7 +28,9 @@ describe("frames of other origins", () => {
   let app: OndeoApp;
   let server: LoopbackServer;
   beforeAll(async () => {
-    server = await LoopbackServer.start({ "/probe.html": { type: "text/html; charset=utf-8", body: PROBE_PAGE } });
+    server = await LoopbackServer.start({
+      "/probe.html": { type: "text/html; charset=utf-8", body: PROBE_PAGE },
+    });
     app = await OndeoApp.start();
   });
   afterAll(async () => {

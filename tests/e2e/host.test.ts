@@ -72,7 +72,11 @@ describe("the command bridge", () => {
       ["app.version", {}, { ok: true, value: "1.2.0" }],
       ["app.name", {}, { ok: true, value: "Ondeo" }],
       ["window.is_fullscreen", {}, { ok: true, value: false }],
-      ["log.write", { level: "warn", message: "x" }, { ok: false, error: "Command log.write not allowed by ACL" }],
+      [
+        "log.write",
+        { level: "warn", message: "x" },
+        { ok: false, error: "Command log.write not allowed by ACL" },
+      ],
       ["no.such_command", {}, { ok: false, error: "Command no.such_command not allowed by ACL" }],
       ["open_link", {}, { ok: false, error: "command open_link missing required key url" }],
       ["open_link", { url: "ftp://example.org/file" }, { ok: false, error: "link refused" }],
@@ -96,7 +100,10 @@ describe("the command bridge", () => {
   });
 
   it("answers malformed and oversized requests with an error and keeps working", async () => {
-    expect(await app.sendRaw("{not json")).toEqual({ ok: false, error: "Malformed bridge request" });
+    expect(await app.sendRaw("{not json")).toEqual({
+      ok: false,
+      error: "Malformed bridge request",
+    });
     expect(await app.sendRaw('["cmd"]')).toEqual({ ok: false, error: "Malformed bridge request" });
     const huge = await app.executeAsync<unknown>(`const done = arguments[0];
       const id = "77";
@@ -110,21 +117,33 @@ describe("the command bridge", () => {
   it("delivers events to the page's listeners, from the page and from the host", async () => {
     await app.listen("e2e-ping");
     await app.listen("window-resized");
-    expect(await app.invoke("event.emit", { event: "e2e-ping", payload: { n: 1 } })).toEqual({ ok: true, value: null });
-    expect(await app.invoke("event.emit_to", { target: "main", event: "e2e-ping", payload: { n: 2 } })).toMatchObject({
+    expect(await app.invoke("event.emit", { event: "e2e-ping", payload: { n: 1 } })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(
+      await app.invoke("event.emit_to", { target: "main", event: "e2e-ping", payload: { n: 2 } }),
+    ).toMatchObject({
       ok: true,
     });
-    expect(await app.invoke("event.emit", { event: "nobody-listens", payload: 1 })).toMatchObject({ ok: true });
+    expect(await app.invoke("event.emit", { event: "nobody-listens", payload: 1 })).toMatchObject({
+      ok: true,
+    });
     await expect.poll(() => app.events("e2e-ping")).toEqual([{ n: 1 }, { n: 2 }]);
     expect(await app.events("nobody-listens")).toEqual([]);
 
     // The host's own event: the window was resized.
     await app.session.setWindowRect({ width: 1200, height: 800 });
-    await expect.poll(() => app.events<{ width: number }>("window-resized"), { timeout: 10000 }).toContainEqual({
-      width: 1200,
-      height: 800,
+    await expect
+      .poll(() => app.events<{ width: number }>("window-resized"), { timeout: 10000 })
+      .toContainEqual({
+        width: 1200,
+        height: 800,
+      });
+    expect(await app.invoke("window.inner_size")).toEqual({
+      ok: true,
+      value: { width: 1200, height: 800 },
     });
-    expect(await app.invoke("window.inner_size")).toEqual({ ok: true, value: { width: 1200, height: 800 } });
   });
 });
 

@@ -13,10 +13,12 @@ describe("open_link", () => {
   let bin: string;
   const setStatuses = (statuses: Record<string, number>, delaySeconds = 0) => {
     writeFileSync(join(bin, "delay"), String(delaySeconds));
-    for (const name of LAUNCHERS) writeFileSync(join(bin, `${name}.status`), String(statuses[name] ?? 0));
+    for (const name of LAUNCHERS)
+      writeFileSync(join(bin, `${name}.status`), String(statuses[name] ?? 0));
     writeFileSync(join(bin, "calls.log"), "");
   };
-  const calls = () => readFileSync(join(bin, "calls.log"), "utf8").trim().split("\n").filter(Boolean);
+  const calls = () =>
+    readFileSync(join(bin, "calls.log"), "utf8").trim().split("\n").filter(Boolean);
 
   beforeAll(async () => {
     bin = mkdtempSync(join(tmpdir(), "ondeo-launchers-"));
@@ -29,7 +31,9 @@ describe("open_link", () => {
       chmodSync(script, 0o755);
     }
     setStatuses({});
-    app = await OndeoApp.start({ env: { PATH: `${bin}:${process.env.PATH}`, WSL_DISTRO_NAME: "" } });
+    app = await OndeoApp.start({
+      env: { PATH: `${bin}:${process.env.PATH}`, WSL_DISTRO_NAME: "" },
+    });
   });
   afterAll(async () => {
     await app?.close();
@@ -38,15 +42,29 @@ describe("open_link", () => {
 
   it("stops at the first launcher that exits with status 0", async () => {
     setStatuses({ "xdg-open": 3 });
-    expect(await app.invoke("open_link", { url: "mailto:support@example.org" })).toEqual({ ok: true, value: null });
-    expect(calls()).toEqual(["xdg-open mailto:support@example.org", "gio open mailto:support@example.org"]);
+    expect(await app.invoke("open_link", { url: "mailto:support@example.org" })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(calls()).toEqual([
+      "xdg-open mailto:support@example.org",
+      "gio open mailto:support@example.org",
+    ]);
   });
 
   it("fails with the last launcher's error when none succeeds", async () => {
     setStatuses({ "xdg-open": 1, gio: 2, "gnome-open": 3, "kde-open": 4 });
     const url = "https://www.youtube.com/watch?v=abc";
-    expect(await app.invoke("open_link", { url })).toEqual({ ok: false, error: "Child process exited with code 4" });
-    expect(calls()).toEqual([`xdg-open ${url}`, `gio open ${url}`, `gnome-open ${url}`, `kde-open -- ${url}`]);
+    expect(await app.invoke("open_link", { url })).toEqual({
+      ok: false,
+      error: "Child process exited with code 4",
+    });
+    expect(calls()).toEqual([
+      `xdg-open ${url}`,
+      `gio open ${url}`,
+      `gnome-open ${url}`,
+      `kde-open -- ${url}`,
+    ]);
   });
 
   it("keeps the window answering while a launcher runs", async () => {

@@ -20,7 +20,8 @@ TEST(BridgeProtocol, RefusesMalformedAndOversizedRequests) {
       {std::string(R"({"cmd":"a","args":")") + std::string(200, 'x') + "\"}",
        "Bridge request too large"},
   };
-  for (const auto& [text, error] : cases) EXPECT_EQ(error_of(parse_bridge_request(text, 100)), error) << text;
+  for (const auto& [text, error] : cases)
+    EXPECT_EQ(error_of(parse_bridge_request(text, 100)), error) << text;
 }
 
 TEST(BridgeProtocol, ParsesCommandAndArguments) {

@@ -71,7 +71,8 @@ TEST(Assets, RequestPathsMapToEmbeddedResources) {
   EXPECT_EQ(asset_resource_path("/"), "/ch/mirsel/ondeo/app/index.html");
   EXPECT_EQ(asset_resource_path(""), "/ch/mirsel/ondeo/app/index.html");
   EXPECT_EQ(asset_resource_path("/assets/a.js"), "/ch/mirsel/ondeo/app/assets/a.js");
-  EXPECT_EQ(asset_resource_path("/fonts/My%20Font.woff2"), "/ch/mirsel/ondeo/app/fonts/My Font.woff2");
+  EXPECT_EQ(asset_resource_path("/fonts/My%20Font.woff2"),
+            "/ch/mirsel/ondeo/app/fonts/My Font.woff2");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
  * Starts the real program under the WebDriver and offers what end-to-end tests
  * need: the page, the bridge, screenshots, and the program's process.
  */
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -85,7 +86,10 @@ export class OndeoApp {
   /** Waits until the interface has rendered its first screen. */
   waitForPage(selector = "[data-testid=app-ready]"): Promise<true> {
     return waitFor(`page ${selector}`, () =>
-      this.session.execute<boolean>(`return document.querySelector(arguments[0]) !== null;`, selector),
+      this.session.execute<boolean>(
+        `return document.querySelector(arguments[0]) !== null;`,
+        selector,
+      ),
     );
   }
 
@@ -132,11 +136,18 @@ export class OndeoApp {
     return this.execute<T[]>(`return (window.__e2eEvents ?? {})[arguments[0]] ?? [];`, event);
   }
 
-  /** Saves a PNG of the window as <outputDir>/<name>.png and returns its path. */
+  /**
+   * Saves a PNG of the window as <outputDir>/<name>.png and returns its path.
+   * The WebDriver's own capture sometimes never answers under a loaded
+   * virtual display; then the whole screen is captured with ImageMagick.
+   */
   async screenshot(name: string): Promise<string> {
     mkdirSync(outputDir, { recursive: true });
     const file = join(outputDir, `${name.replace(/[^\w.-]+/g, "_")}.png`);
-    writeFileSync(file, await this.session.screenshotPng());
+    const timeout = new Promise<undefined>((resolve) => setTimeout(resolve, 10000));
+    const png = await Promise.race([this.session.screenshotPng().catch(() => undefined), timeout]);
+    if (png) writeFileSync(file, png);
+    else execFileSync("import", ["-window", "root", file], { env: this.env, stdio: "ignore" });
     return file;
   }
 

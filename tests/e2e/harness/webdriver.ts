@@ -41,7 +41,8 @@ export async function waitFor<T>(
     } catch (error) {
       lastError = error;
     }
-    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ""}`);
+    if (Date.now() > deadline)
+      throw new Error(`Timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ""}`);
     await sleep(100);
   }
 }
@@ -83,7 +84,10 @@ export class WebDriverSession {
   static async start(binary: string, env: NodeJS.ProcessEnv): Promise<WebDriverSession> {
     const port = await freePort();
     const driverLog: string[] = [];
-    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env,
+      stdio: ["ignore", "pipe", "pipe"],
+    });
     driver.stdout?.on("data", (chunk: Buffer) => driverLog.push(chunk.toString()));
     driver.stderr?.on("data", (chunk: Buffer) => driverLog.push(chunk.toString()));
     const base = `http://127.0.0.1:${port}`;
@@ -164,7 +168,12 @@ export class WebDriverSession {
   }
 }
 
-async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+async function request(
+  base: string,
+  method: string,
+  path: string,
+  body?: unknown,
+): Promise<unknown> {
   const response = await fetch(base + path, {
     method,
     headers: body === undefined ? {} : { "content-type": "application/json" },
@@ -179,7 +188,9 @@ async function request(base: string, method: string, path: string, body?: unknow
   }
   const value = parsed.value as { error?: string; message?: string } | undefined;
   if (!response.ok) {
-    throw new WebDriverError(`${method} ${path}: ${value?.error ?? response.status} ${value?.message ?? ""}`);
+    throw new WebDriverError(
+      `${method} ${path}: ${value?.error ?? response.status} ${value?.message ?? ""}`,
+    );
   }
   return parsed.value ?? null;
 }
