@@ -18,7 +18,7 @@ const megabytes = Number(process.argv[3] ?? 100);
 const size = megabytes * 1024 * 1024;
 
 const block = Buffer.alloc(1024 * 1024, 0x5a);
-const server = createServer((req, res) => {
+const server = createServer((_req, res) => {
   res.writeHead(200, {
     "content-type": "application/octet-stream",
     "content-length": String(size),
