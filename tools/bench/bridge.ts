@@ -65,7 +65,8 @@ async function main() {
       { cmd: "app.version", args: {}, repeat: 2000 },
     ]);
     console.log(
-      `bridge round trip (app.version, ${small.times.length} calls): median ${percentile(small.times, 50).toFixed(3)} ms,` +
+      `bridge round trip (app.version, ${small.times.length} calls): mean ${(small.times.reduce((a, b) => a + b, 0) / small.times.length).toFixed(3)} ms,` +
+        ` median ${percentile(small.times, 50).toFixed(3)} ms,` +
         ` p95 ${percentile(small.times, 95).toFixed(3)} ms, max ${Math.max(...small.times).toFixed(3)} ms`,
     );
 
