@@ -7,6 +7,7 @@ import {
   channelNameAnalysis,
   displayTitle,
 } from "../titles";
+import { memoPerList } from "./listMemo";
 
 export interface ChannelRow {
   /** The variant shown for browsing (full HD first, UHD last). */
@@ -35,11 +36,6 @@ function qualityOrder(channel: LiveStream, order: readonly number[]): number {
   const analysis = channelNameAnalysis(String(channel.name ?? ""));
   return order[analysis.quality] * 2 + (analysis.extras.length ? 1 : 0);
 }
-
-const memo = new WeakMap<
-  readonly LiveStream[],
-  { categories: readonly Category[]; result: ChannelVariants }
->();
 
 function computeVariants(
   list: readonly LiveStream[],
@@ -99,16 +95,7 @@ function computeVariants(
 }
 
 /** The variant groups and rows of a channel list, memoised per list while the categories stay. */
-export function channelVariants(
-  list: readonly LiveStream[],
-  categories: readonly Category[],
-): ChannelVariants {
-  const hit = memo.get(list);
-  if (hit && hit.categories === categories) return hit.result;
-  const result = computeVariants(list, categories);
-  memo.set(list, { categories, result });
-  return result;
-}
+export const channelVariants = memoPerList(computeVariants);
 
 /** One row per variant group, or one per channel while quality grouping is off. */
 export function channelRows(

@@ -1,5 +1,6 @@
 // One card per work in a displayed list: later versions of a group join the first one's place.
 import type { Movie, Series } from "../../provider/types";
+import { memoPerList } from "./listMemo";
 import type { FilmGroups, SeriesGroups, Version } from "./types";
 
 export interface Collapsed<T> {
@@ -55,12 +56,6 @@ export function collapseList<T>(
   return { items, members };
 }
 
-const filmMemo = new WeakMap<readonly Movie[], { groups: FilmGroups; result: Collapsed<Movie> }>();
-const seriesMemo = new WeakMap<
-  readonly Series[],
-  { groups: SeriesGroups; result: Collapsed<Series> }
->();
-
 export function filmVersionOf(groups: FilmGroups): (movie: Movie) => Version<Movie> | undefined {
   return (movie) => groups.byItem.get(movie);
 }
@@ -72,19 +67,13 @@ export function seriesVersionOf(
 }
 
 /** `collapseList` for a displayed film list, memoised per list object and groups. */
-export function collapseFilms(list: readonly Movie[], groups: FilmGroups): Collapsed<Movie> {
-  const hit = filmMemo.get(list);
-  if (hit && hit.groups === groups) return hit.result;
-  const result = collapseList(list, filmVersionOf(groups));
-  filmMemo.set(list, { groups, result });
-  return result;
-}
+export const collapseFilms = memoPerList(
+  (list: readonly Movie[], groups: FilmGroups): Collapsed<Movie> =>
+    collapseList(list, filmVersionOf(groups)),
+);
 
 /** `collapseList` for a displayed series list, memoised per list object and groups. */
-export function collapseSeries(list: readonly Series[], groups: SeriesGroups): Collapsed<Series> {
-  const hit = seriesMemo.get(list);
-  if (hit && hit.groups === groups) return hit.result;
-  const result = collapseList(list, seriesVersionOf(groups));
-  seriesMemo.set(list, { groups, result });
-  return result;
-}
+export const collapseSeries = memoPerList(
+  (list: readonly Series[], groups: SeriesGroups): Collapsed<Series> =>
+    collapseList(list, seriesVersionOf(groups)),
+);

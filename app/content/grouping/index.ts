@@ -27,6 +27,7 @@ export {
 } from "./contentLanguages";
 export { computeFilmGroups, computeSeriesGroups } from "./buildGroups";
 export { filmGroups, seedFilmGroups, seedSeriesGroups, seriesGroups } from "./groupMemo";
+export { memoPerList, type ListMemo } from "./listMemo";
 export { audioSetting, languageRank } from "./languageRank";
 export { versionsOfSeries } from "./seriesVersions";
 export { filmTmdbId, seriesTmdbId } from "./tmdbId";

@@ -112,8 +112,38 @@ function rankMatches<E, T>(
   return { hits, total: count, matches };
 }
 
-function previousMatches(previous: SearchResults | undefined, kind: keyof SearchIndexes) {
-  return previous?.[kind]?.matches;
+interface VersionKind<T> {
+  hidden: ReadonlySet<string>;
+  kids: boolean;
+  /** Rank of a work from its allowed versions (never empty). */
+  rankOf(allowed: readonly Version<T>[]): number;
+  shownOf(allowed: readonly Version<T>[]): Version<T>;
+  idOf(item: T): number;
+  /** Films name a result with several allowed versions by its group key. */
+  groupId: boolean;
+}
+
+/** Films and series: works with at least one version this viewer may see. */
+function versionResults<T extends Movie | Series>(
+  index: SearchIndex<VersionEntry<T>>,
+  query: string,
+  previous: IndexMatches | undefined,
+  kind: VersionKind<T>,
+): KindResults<T> {
+  const allowedOf = (entry: VersionEntry<T>) => allowedVersions(entry, kind.hidden, kind.kids);
+  return rankMatches<VersionEntry<T>, T>(
+    index,
+    query,
+    previous,
+    (entry) => {
+      const allowed = allowedOf(entry);
+      return allowed.length ? kind.rankOf(allowed) : -1;
+    },
+    (entry, cls, rank) => {
+      const allowed = allowedOf(entry);
+      return versionHit(kind.shownOf(allowed), allowed, cls, rank, kind.idOf, kind.groupId);
+    },
+  );
 }
 
 function versionHit<T extends Movie | Series>(
@@ -152,47 +182,32 @@ export function searchCatalog(
     results.live = rankMatches<LiveStream, LiveStream>(
       live,
       query,
-      previousMatches(previous, "live"),
+      previous?.live?.matches,
       (channel) => liveRank(channel, visibility, live.categoryLanguages),
       (channel, cls, rank) => ({ item: channel, id: channel.stream_id, matchClass: cls, rank }),
     );
   }
   if (movies) {
-    const allowedOf = (entry: VersionEntry<Movie>) =>
-      allowedVersions(entry, visibility.hidden.movies, visibility.kids);
-    results.movies = rankMatches<VersionEntry<Movie>, Movie>(
-      movies,
-      query,
-      previousMatches(previous, "movies"),
-      (entry) => {
-        const allowed = allowedOf(entry);
-        return allowed.length ? bestLanguageRank(allowed, visibility.audio) : -1;
-      },
-      (entry, cls, rank) => {
-        const allowed = allowedOf(entry);
-        return versionHit(allowed[0], allowed, cls, rank, (movie) => movie.stream_id, true);
-      },
-    );
+    results.movies = versionResults(movies, query, previous?.movies?.matches, {
+      hidden: visibility.hidden.movies,
+      kids: visibility.kids,
+      rankOf: (allowed) => bestLanguageRank(allowed, visibility.audio),
+      shownOf: (allowed) => allowed[0],
+      idOf: (movie) => movie.stream_id,
+      groupId: true,
+    });
   }
   if (series) {
-    const allowedOf = (entry: VersionEntry<Series>) =>
-      allowedVersions(entry, visibility.hidden.series, visibility.kids);
-    results.series = rankMatches<VersionEntry<Series>, Series>(
-      series,
-      query,
-      previousMatches(previous, "series"),
-      (entry) => {
-        const allowed = allowedOf(entry);
-        return allowed.length
-          ? bestSeriesVersion(allowed, visibility, series.categoryLanguages).rank
-          : -1;
-      },
-      (entry, cls, rank) => {
-        const allowed = allowedOf(entry);
-        const { version } = bestSeriesVersion(allowed, visibility, series.categoryLanguages);
-        return versionHit(version, allowed, cls, rank, (item) => item.series_id, false);
-      },
-    );
+    const best = (allowed: readonly Version<Series>[]) =>
+      bestSeriesVersion(allowed, visibility, series.categoryLanguages);
+    results.series = versionResults(series, query, previous?.series?.matches, {
+      hidden: visibility.hidden.series,
+      kids: visibility.kids,
+      rankOf: (allowed) => best(allowed).rank,
+      shownOf: (allowed) => best(allowed).version,
+      idOf: (item) => item.series_id,
+      groupId: false,
+    });
   }
   return results;
 }

@@ -1,7 +1,7 @@
 // One search index per catalog kind: each entry's key and haystack, and all haystacks joined
 // into one text scanned by substring search. Built once per list object.
 import type { Category, LiveStream, Movie, Series } from "../../provider/types";
-import type { FilmGroups, SeriesGroups, Version } from "../grouping";
+import { memoPerList, type FilmGroups, type SeriesGroups, type Version } from "../grouping";
 import { analyseTitle, categoryLanguage, filmYear, seriesYear } from "../titles";
 import { itemName } from "../sorting";
 import { normaliseSearchText, replaceLigatures } from "./normalise";
@@ -77,19 +77,6 @@ function versionKey<T extends { name: unknown }>(version: Version<T>, year: numb
   return searchKey(name, version.title ?? analyseTitle(name, year).key);
 }
 
-const liveIndexes = new WeakMap<
-  readonly LiveStream[],
-  { categories: readonly Category[]; index: SearchIndex<LiveStream> }
->();
-const filmIndexes = new WeakMap<
-  readonly Movie[],
-  { groups: FilmGroups; index: SearchIndex<VersionEntry<Movie>> }
->();
-const seriesIndexes = new WeakMap<
-  readonly Series[],
-  { groups: SeriesGroups; index: SearchIndex<VersionEntry<Series>> }
->();
-
 function buildLiveIndex(list: readonly LiveStream[], categories: readonly Category[]) {
   const keys: string[] = new Array(list.length);
   for (let index = 0; index < list.length; index++) {
@@ -100,13 +87,7 @@ function buildLiveIndex(list: readonly LiveStream[], categories: readonly Catego
 }
 
 /** The live channels' index, one entry per channel. */
-export function liveSearchIndex(list: readonly LiveStream[], categories: readonly Category[]) {
-  const hit = liveIndexes.get(list);
-  if (hit && hit.categories === categories) return hit.index;
-  const index = buildLiveIndex(list, categories);
-  liveIndexes.set(list, { categories, index });
-  return index;
-}
+export const liveSearchIndex = memoPerList(buildLiveIndex);
 
 function buildVersionIndex<T extends { name: unknown }>(
   kind: "movies" | "series",
@@ -142,43 +123,26 @@ function buildVersionIndex<T extends { name: unknown }>(
   return assemble(kind, entries, keys, years, categories);
 }
 
-/** The films' index: one entry per group of versions, one per film without group. */
-export function filmSearchIndex(
-  list: readonly Movie[],
-  groups: FilmGroups,
-  categories: readonly Category[] = [],
-) {
-  const hit = filmIndexes.get(list);
-  if (hit && hit.groups === groups) return hit.index;
-  const index = buildVersionIndex(
-    "movies",
-    list,
-    (movie) => groups.byItem.get(movie),
-    filmYear,
-    categories,
-  );
-  filmIndexes.set(list, { groups, index });
-  return index;
-}
+/**
+ * The films' index: one entry per group of versions, one per film without group. Groups are
+ * made for one categories list, so the groups object stands for both.
+ */
+export const filmSearchIndex = memoPerList(
+  (list: readonly Movie[], groups: FilmGroups, categories: readonly Category[]) =>
+    buildVersionIndex("movies", list, (movie) => groups.byItem.get(movie), filmYear, categories),
+);
 
 /** The series' index: one entry per group of versions, one per series without group. */
-export function seriesSearchIndex(
-  list: readonly Series[],
-  groups: SeriesGroups,
-  categories: readonly Category[],
-) {
-  const hit = seriesIndexes.get(list);
-  if (hit && hit.groups === groups) return hit.index;
-  const index = buildVersionIndex(
-    "series",
-    list,
-    (series) => groups.byId.get(series.series_id),
-    seriesYear,
-    categories,
-  );
-  seriesIndexes.set(list, { groups, index });
-  return index;
-}
+export const seriesSearchIndex = memoPerList(
+  (list: readonly Series[], groups: SeriesGroups, categories: readonly Category[]) =>
+    buildVersionIndex(
+      "series",
+      list,
+      (series) => groups.byId.get(series.series_id),
+      seriesYear,
+      categories,
+    ),
+);
 
 /** Approximate bytes an index holds: its texts (two bytes a unit) and its tables. */
 export function indexBytes(index: SearchIndex<unknown>): number {
