@@ -11,6 +11,16 @@ import { focusInfo, Keyboard, waitForFocus, watchEdgeTips } from "./shellDriver"
 let app: OndeoApp;
 let keys: Keyboard;
 
+/** Taking a screenshot of the software-rendered window can take a minute on a busy machine. */
+const SHOOTING_MS = 300_000;
+
+/** With ONDEO_SCREENSHOTS_TO_DOCS set, the README's screenshots are refreshed from this run. */
+function docsShot(name: string, file: string): void {
+  if (!process.env.ONDEO_SCREENSHOTS_TO_DOCS) return;
+  mkdirSync("docs/screenshots", { recursive: true });
+  copyFileSync(file, `docs/screenshots/${name}`);
+}
+
 async function gridShape(): Promise<{ columns: number; count: number }> {
   return app.execute(`
     const grid = document.querySelector("[data-tv-region=content] [data-catalog-root]");
@@ -27,14 +37,19 @@ async function openFilmsGrid(): Promise<void> {
   for (let i = 0; i < Math.abs(steps); i++) await keys.press(steps > 0 ? "ArrowDown" : "ArrowUp");
   await waitForFocus(app, "films view", (f) => f.view === "movies");
   await keys.press("Enter");
-  await waitForFocus(app, "categories", (f) => f.region === "categories" && f.text === "Toutes");
+  let category = await waitForFocus(app, "categories", (f) => f.region === "categories");
+  // Focusing a category selects it: go up to "Toutes", wherever the last visit left off.
+  while (category.text !== "Toutes") {
+    await keys.press("ArrowUp");
+    category = await focusInfo(app);
+  }
   await keys.press("Enter");
   await waitForFocus(app, "grid", (f) => f.region === "content" && f.index === 0);
 }
 
 beforeAll(async () => {
   app = await OndeoApp.start();
-  await app.session.setWindowRect({ width: 1280, height: 720 });
+  await app.session.command("POST", "/window/rect", { x: 0, y: 0, width: 1280, height: 720 });
   keys = new Keyboard(app);
 });
 
@@ -43,21 +58,25 @@ afterAll(async () => {
 });
 
 describe("the shell by keyboard", () => {
-  it("starts on home offering the demonstration, which OK loads", async () => {
-    const start = await waitForFocus(app, "home offer", (f) => f.region === "content");
-    expect(start.text).toBe("Essayer la démo");
-    expect(start.panel).toBe("none");
-    await keys.press("Enter");
-    await app.waitForPage("[data-tv-region=content] .tv-tile");
-    const line = await app.execute<string>(
-      `return document.querySelector("[data-testid=source-line]").textContent;`,
-    );
-    expect(line).toBe("Mode démo");
-    const counts = await app.execute<number[]>(`const s = window.__ondeoState.getState();
+  it(
+    "starts on home offering the demonstration, which OK loads",
+    async () => {
+      const start = await waitForFocus(app, "home offer", (f) => f.region === "content");
+      expect(start.text).toBe("Essayer la démo");
+      expect(start.panel).toBe("none");
+      await keys.press("Enter");
+      await app.waitForPage("[data-tv-region=content] .tv-tile");
+      const line = await app.execute<string>(
+        `return document.querySelector("[data-testid=source-line]").textContent;`,
+      );
+      expect(line).toBe("Mode démo");
+      const counts = await app.execute<number[]>(`const s = window.__ondeoState.getState();
       return [s.liveStreams.length, s.liveCategories.length, s.movies.length, s.series.length];`);
-    expect(counts).toEqual([13, 6, 24, 6]);
-    await app.screenshot("shell-home-1280x720");
-  });
+      expect(counts).toEqual([13, 6, 24, 6]);
+      await app.screenshot("shell-home-1280x720");
+    },
+    SHOOTING_MS,
+  );
 
   it("holding Down stops at the last row and tips once; a fresh press wraps to the top", async () => {
     await openFilmsGrid();
@@ -86,19 +105,25 @@ describe("the shell by keyboard", () => {
     await waitForFocus(app, "back in the grid", (f) => f.index === 2);
   });
 
-  it("Left from the first column goes to the categories, then the menu, then stays", async () => {
-    await keys.press("Home");
-    await waitForFocus(app, "first poster", (f) => f.index === 0);
-    await keys.press("ArrowLeft");
-    const categories = await waitForFocus(app, "categories", (f) => f.region === "categories");
-    expect(categories.panel).toBe("categories");
-    await keys.press("ArrowLeft");
-    const menu = await waitForFocus(app, "menu", (f) => f.region === "menu");
-    expect(menu).toMatchObject({ text: "Films", panel: "menu" });
-    await keys.press("ArrowLeft");
-    await sleep(200);
-    expect(await focusInfo(app)).toMatchObject({ region: "menu", text: "Films" });
-  });
+  it(
+    "Left from the first column goes to the categories, then the menu, then stays",
+    async () => {
+      await keys.press("Home");
+      await waitForFocus(app, "first poster", (f) => f.index === 0);
+      await keys.press("ArrowLeft");
+      const categories = await waitForFocus(app, "categories", (f) => f.region === "categories");
+      expect(categories.panel).toBe("categories");
+      await sleep(400);
+      docsShot("browse-categories.png", await app.screenshot("shell-browse-1280x720"));
+      await keys.press("ArrowLeft");
+      const menu = await waitForFocus(app, "menu", (f) => f.region === "menu");
+      expect(menu).toMatchObject({ text: "Films", panel: "menu" });
+      await keys.press("ArrowLeft");
+      await sleep(200);
+      expect(await focusInfo(app)).toMatchObject({ region: "menu", text: "Films" });
+    },
+    SHOOTING_MS,
+  );
 
   it("Escape follows the same chain, and Backspace outside text fields goes back too", async () => {
     await keys.press("ArrowRight");
@@ -172,18 +197,19 @@ describe("the shell by keyboard", () => {
 });
 
 describe("screenshots", () => {
-  it("shows a focused poster grid at 1920×1080", async () => {
-    await app.session.setWindowRect({ width: 1920, height: 1080 });
-    await sleep(400);
-    const font = await app.execute<string>(`return document.documentElement.style.fontSize;`);
-    expect(parseFloat(font)).toBeGreaterThan(20);
-    await openFilmsGrid();
-    await keys.press("ArrowDown", "ArrowRight");
-    await sleep(500);
-    const shot = await app.screenshot("shell-grid-1920x1080");
-    if (process.env.ONDEO_SCREENSHOTS_TO_DOCS) {
-      mkdirSync("docs/screenshots", { recursive: true });
-      copyFileSync(shot, "docs/screenshots/films-grid.png");
-    }
-  });
+  it(
+    "shows a focused poster grid at 1920×1080",
+    async () => {
+      // The whole virtual screen: the window at its corner, so nothing of it lies off-screen.
+      await app.session.command("POST", "/window/rect", { x: 0, y: 0, width: 1920, height: 1080 });
+      await sleep(400);
+      const font = await app.execute<string>(`return document.documentElement.style.fontSize;`);
+      expect(parseFloat(font)).toBeGreaterThan(20);
+      await openFilmsGrid();
+      await keys.press("ArrowDown", "ArrowRight");
+      await sleep(500);
+      docsShot("films-grid.png", await app.screenshot("shell-grid-1920x1080"));
+    },
+    SHOOTING_MS,
+  );
 });
