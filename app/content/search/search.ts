@@ -79,20 +79,40 @@ export function sortKey(matchClassValue: number, rank: number, keyLength: number
 type Ranker<E> = (entry: E) => number;
 type HitMaker<E, T> = (entry: E, matchClass: number, rank: number) => SearchHit<T>;
 
+/** Unknown rank in the per-entry rank cache. */
+const UNRANKED = -2;
+const rankCaches = new WeakMap<SearchVisibility, WeakMap<object, Int8Array>>();
+
+/**
+ * The ranks of an index's entries for one visibility context, filled as entries are met: the
+ * keystrokes of one query (and later queries) rank each entry once. Callers keep the context
+ * object while the hidden categories, viewer and languages stay the same.
+ */
+function rankCache(index: SearchIndex<unknown>, visibility: SearchVisibility): Int8Array {
+  let perIndex = rankCaches.get(visibility);
+  if (!perIndex) rankCaches.set(visibility, (perIndex = new WeakMap()));
+  let ranks = perIndex.get(index);
+  if (!ranks) perIndex.set(index, (ranks = new Int8Array(index.keys.length).fill(UNRANKED)));
+  return ranks;
+}
+
 function rankMatches<E, T>(
   index: SearchIndex<E>,
   query: string,
   previous: IndexMatches | undefined,
+  visibility: SearchVisibility,
   rankOf: Ranker<E>,
   hitOf: HitMaker<E, T>,
 ): KindResults<T> {
   const matches = matchEntries(index as SearchIndex<unknown>, query, previous);
+  const ranks = rankCache(index as SearchIndex<unknown>, visibility);
   const words = query.split(" ").filter(Boolean);
   const spacedWords = words.map((word) => " " + word);
   const keys = new Float64Array(matches.entries.length);
   let count = 0;
   for (const entry of matches.entries) {
-    const rank = rankOf(index.entries[entry]);
+    let rank = ranks[entry];
+    if (rank === UNRANKED) ranks[entry] = rank = Math.min(rankOf(index.entries[entry]), MAX_RANK);
     if (rank < 0) continue;
     const key = index.keys[entry];
     const cls = matchClass(key, index.haystacks[entry], query, words, spacedWords);
@@ -128,6 +148,7 @@ function versionResults<T extends Movie | Series>(
   index: SearchIndex<VersionEntry<T>>,
   query: string,
   previous: IndexMatches | undefined,
+  visibility: SearchVisibility,
   kind: VersionKind<T>,
 ): KindResults<T> {
   const allowedOf = (entry: VersionEntry<T>) => allowedVersions(entry, kind.hidden, kind.kids);
@@ -135,6 +156,7 @@ function versionResults<T extends Movie | Series>(
     index,
     query,
     previous,
+    visibility,
     (entry) => {
       const allowed = allowedOf(entry);
       return allowed.length ? kind.rankOf(allowed) : -1;
@@ -183,12 +205,13 @@ export function searchCatalog(
       live,
       query,
       previous?.live?.matches,
+      visibility,
       (channel) => liveRank(channel, visibility, live.categoryLanguages),
       (channel, cls, rank) => ({ item: channel, id: channel.stream_id, matchClass: cls, rank }),
     );
   }
   if (movies) {
-    results.movies = versionResults(movies, query, previous?.movies?.matches, {
+    results.movies = versionResults(movies, query, previous?.movies?.matches, visibility, {
       hidden: visibility.hidden.movies,
       kids: visibility.kids,
       rankOf: (allowed) => bestLanguageRank(allowed, visibility.audio),
@@ -200,7 +223,7 @@ export function searchCatalog(
   if (series) {
     const best = (allowed: readonly Version<Series>[]) =>
       bestSeriesVersion(allowed, visibility, series.categoryLanguages);
-    results.series = versionResults(series, query, previous?.series?.matches, {
+    results.series = versionResults(series, query, previous?.series?.matches, visibility, {
       hidden: visibility.hidden.series,
       kids: visibility.kids,
       rankOf: (allowed) => best(allowed).rank,
