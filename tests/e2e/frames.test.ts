@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { OndeoApp } from "./harness/app";
 import { LoopbackServer } from "./harness/loopback";
+import { useApp } from "./harness/useApp";
 
 // A page of another origin (as the trailer player is) tries every way to the
 // bridge it could have and reports to its parent what it found.
@@ -25,20 +25,19 @@ setTimeout(() => parent.postMessage({ probe: report }, "*"), 1500);
 </script>`;
 
 describe("frames of other origins", () => {
-  let app: OndeoApp;
   let server: LoopbackServer;
   beforeAll(async () => {
     server = await LoopbackServer.start({
       "/probe.html": { type: "text/html; charset=utf-8", body: PROBE_PAGE },
     });
-    app = await OndeoApp.start();
   });
   afterAll(async () => {
-    await app?.close();
     await server?.close();
   });
+  const running = useApp();
 
   it("get neither the bridge object nor answers", async () => {
+    const app = running();
     const report = await app.executeAsync<Record<string, unknown>>(
       `const [src, done] = arguments;
        window.addEventListener("message", (event) => { if (event.data && event.data.probe) done(event.data.probe); });

@@ -1,17 +1,13 @@
 import { spawn } from "node:child_process";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { APP_ORIGIN, OndeoApp, ondeoBinary } from "./harness/app";
+import { useApp } from "./harness/useApp";
 
 describe("the window and its embedded interface", () => {
-  let app: OndeoApp;
-  beforeAll(async () => {
-    app = await OndeoApp.start();
-  });
-  afterAll(async () => {
-    await app?.close();
-  });
+  const running = useApp();
 
   it("serves the embedded page on the application origin with the host's settings", async () => {
+    const app = running();
     const page = await app.execute<Record<string, unknown>>(`return {
       href: location.href,
       userAgent: navigator.userAgent,
@@ -39,6 +35,7 @@ describe("the window and its embedded interface", () => {
   });
 
   it("sends text with its charset and scripts with their type", async () => {
+    const app = running();
     const types = await app.executeAsync<string[]>(`const done = arguments[0];
       const script = document.querySelector("script[src]").getAttribute("src");
       Promise.all(["/index.html", script].map((path) => fetch(path).then((r) => r.headers.get("content-type"))))
@@ -47,6 +44,7 @@ describe("the window and its embedded interface", () => {
   });
 
   it("answers a deep unknown path with the main page", async () => {
+    const app = running();
     await app.session.navigate(`${APP_ORIGIN}/films/1234/saison/2?from=home`);
     await app.waitForPage();
     expect(await app.session.url()).toBe(`${APP_ORIGIN}/films/1234/saison/2?from=home`);
@@ -59,15 +57,10 @@ describe("the window and its embedded interface", () => {
 });
 
 describe("the command bridge", () => {
-  let app: OndeoApp;
-  beforeAll(async () => {
-    app = await OndeoApp.start();
-  });
-  afterAll(async () => {
-    await app?.close();
-  });
+  const running = useApp();
 
   it("answers granted operations and refuses others with the ACL text", async () => {
+    const app = running();
     const cases: [string, unknown, unknown][] = [
       ["app.version", {}, { ok: true, value: "1.2.0" }],
       ["app.name", {}, { ok: true, value: "Ondeo" }],
@@ -92,6 +85,7 @@ describe("the command bridge", () => {
   });
 
   it("refuses arguments of the wrong type before the command runs", async () => {
+    const app = running();
     const reply = await app.invoke("open_link", { url: 42 });
     expect(reply.ok).toBe(false);
     expect(!reply.ok && reply.error).toMatch(/url/);
@@ -100,6 +94,7 @@ describe("the command bridge", () => {
   });
 
   it("answers malformed and oversized requests with an error and keeps working", async () => {
+    const app = running();
     expect(await app.sendRaw("{not json")).toEqual({
       ok: false,
       error: "Malformed bridge request",
@@ -115,6 +110,7 @@ describe("the command bridge", () => {
   });
 
   it("delivers events to the page's listeners, from the page and from the host", async () => {
+    const app = running();
     await app.listen("e2e-ping");
     await app.listen("window-resized");
     expect(await app.invoke("event.emit", { event: "e2e-ping", payload: { n: 1 } })).toEqual({
