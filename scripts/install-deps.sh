@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libsodium-dev libgtest-dev googletest
   xvfb xauth webkit2gtk-driver dbus-x11
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  mpv ffmpeg minisign openssl
+  mpv ffmpeg minisign openssl imagemagick
   nodejs npm clang-format
 )
 
