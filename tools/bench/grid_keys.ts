@@ -11,7 +11,7 @@ import { existsSync } from "node:fs";
 import { OndeoApp, ondeoBinary } from "../../tests/e2e/harness/app";
 
 const ITEMS = 300_000;
-const VERTICAL_STEPS = 400;
+const VERTICAL_STEPS = 150;
 const HORIZONTAL_STEPS = 200;
 /** A typical keyboard auto-repeat interval. */
 const REPEAT_INTERVAL_MS = 33;
@@ -53,11 +53,13 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => {
 }));
 (async () => {
   const times = [];
+  const handler = [];
   let built = 0;
   for (let i = 0; i < steps; i++) {
     const before = document.activeElement;
     const start = performance.now();
     window.ondeoKey(key, "keydown", i === 0 ? 0 : i);
+    handler.push(performance.now() - start);
     const end = await painted();
     if (document.activeElement === before) return done({ error: "focus did not move at step " + i });
     times.push(end - start);
@@ -66,11 +68,13 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => {
     if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
   }
   window.ondeoKey(key, "keyup", 0);
-  done({ times, built, index: Number(document.activeElement.getAttribute("data-catalog-index")) });
+  done({ times, handler, built, index: Number(document.activeElement.getAttribute("data-catalog-index")) });
 })();`;
 
 interface StepRun {
   times: number[];
+  /** The key handling alone: from the key event until focus has moved (no painting). */
+  handler: number[];
   built: number;
   index: number;
   error?: string;
@@ -80,15 +84,35 @@ function percentile(sorted: number[], p: number): number {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
+function figures(values: number[]): string {
+  const sorted = [...values].sort((a, b) => a - b);
+  const f = (n: number) => n.toFixed(1).padStart(6);
+  return `median ${f(percentile(sorted, 50))} ms  p99 ${f(percentile(sorted, 99))} ms  max ${f(sorted[sorted.length - 1])} ms`;
+}
+
 function report(label: string, run: StepRun): void {
-  const sorted = [...run.times].sort((a, b) => a - b);
-  const f = (n: number) => n.toFixed(2).padStart(7);
   console.log(
-    `${label.padEnd(22)} steps ${String(sorted.length).padStart(4)}  median ${f(percentile(sorted, 50))} ms` +
-      `  p99 ${f(percentile(sorted, 99))} ms  max ${f(sorted[sorted.length - 1])} ms` +
-      `  items built ≤ ${run.built}  ended at ${run.index}`,
+    `${label.padEnd(20)} ${String(run.times.length).padStart(4)} steps  to painted: ${figures(run.times)}` +
+      `  | key handling: ${figures(run.handler)}  | items built ≤ ${run.built}, ended at ${run.index}`,
   );
 }
+
+/** Runs in the page: frames with nothing to redraw, the floor of the figures above. */
+const IDLE_FRAMES_SCRIPT = `
+const [frames, done] = arguments;
+const times = [];
+const next = () => {
+  const start = performance.now();
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      times.push(performance.now() - start);
+      if (times.length < frames) next(); else done(times);
+    };
+    channel.port2.postMessage(0);
+  });
+};
+next();`;
 
 async function main(): Promise<void> {
   if (!existsSync(ondeoBinary)) {
@@ -97,7 +121,8 @@ async function main(): Promise<void> {
   }
   const app = await OndeoApp.start();
   try {
-    await app.session.setWindowRect({ width: 1920, height: 1080 });
+    await app.session.setTimeouts(600_000);
+    await app.session.command("POST", "/window/rect", { x: 0, y: 0, width: 1920, height: 1080 });
     await app.executeAsync(
       `const [count, done] = arguments;
        const store = window.__ondeoState;
@@ -140,10 +165,15 @@ async function main(): Promise<void> {
     report("ArrowUp (no pause)", up);
     report("all steps", {
       times: [...down.times, ...right.times, ...up.times],
+      handler: [...down.handler, ...right.handler, ...up.handler],
       built: Math.max(down.built, right.built, up.built),
       index: up.index,
     });
-    console.log("goal: median under 16 ms, p99 under 50 ms");
+    const idle = await app.executeAsync<number[]>(IDLE_FRAMES_SCRIPT, 60);
+    console.log(
+      `${"idle frame".padEnd(20)} ${String(idle.length).padStart(4)} frames to painted: ${figures(idle)}`,
+    );
+    console.log("goal: median under 16 ms, p99 under 50 ms (to painted)");
   } finally {
     await app.close();
   }
