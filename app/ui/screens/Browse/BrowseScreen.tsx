@@ -1,8 +1,9 @@
 // The browse screen: categories on the left, the channels of the selected category as a list
 // or the films and series as poster grids, all through the grid navigator.
-import { Search } from "lucide-react";
+import { RefreshCw, Search } from "lucide-react";
 import { useCallback, useMemo, useState } from "react";
 import type { CatalogKind, LiveStream, Movie, Series } from "../../../provider/types";
+import { useCatalogStatus, type CatalogStatus } from "../../../provider/useCatalogStatus";
 import { useAppState } from "../../../state";
 import type { View } from "../../../state/records";
 import { memoryKey } from "../../focus";
@@ -11,6 +12,7 @@ import { CatalogGrid } from "../../shell/catalog/CatalogGrid";
 import { showNotice } from "../../shell/notice";
 import { useShell } from "../../shell/ShellContext";
 import { NoSourceOffer } from "../../shell/views/NoSourceOffer";
+import { CatalogLoader, CatalogUpdateBar, LastUpdate } from "./CatalogProgress";
 import { ChannelRow, movieDetail, PosterCard, seriesDetail } from "./cards";
 import { CategoryList } from "./CategoryList";
 import { identityOf, useBrowseCatalog, type BrowseItem } from "./useBrowseCatalog";
@@ -25,6 +27,7 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
   const t = useText();
   const shell = useShell();
   const catalog = useBrowseCatalog(kind);
+  const status = useCatalogStatus(kind);
   const source = useAppState((s) => s.source);
   const profileId = useAppState((s) => s.activeProfileId);
   const epg = useAppState((s) => s.epgData);
@@ -98,6 +101,19 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
           </div>
           <div className="tv-main__actions">
             {kind !== "live" && <span className="tv-main__count">{count}</span>}
+            {status.loadedAt !== null && <LastUpdate loadedAt={status.loadedAt} />}
+            {source === "xtream" && !status.loading && (
+              <button
+                type="button"
+                className="tv-pill"
+                data-content-action=""
+                data-testid="catalog-reload"
+                onClick={status.reload}
+              >
+                <RefreshCw aria-hidden="true" />
+                {t("live.reload")}
+              </button>
+            )}
             <button
               type="button"
               className="tv-pill"
@@ -109,8 +125,15 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
             </button>
           </div>
         </header>
+        {status.loading && !status.firstLoad && (
+          <CatalogUpdateBar kind={kind} transfer={status.transfer} />
+        )}
         {source === null ? (
           <NoSourceOffer />
+        ) : status.firstLoad ? (
+          <CatalogLoader kind={kind} transfer={status.transfer} />
+        ) : catalog.items.length === 0 && status.error ? (
+          <LoadError status={status} />
         ) : catalog.items.length === 0 ? (
           <p className="tv-empty">{emptyText(kind, t)}</p>
         ) : (
@@ -127,6 +150,20 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
         )}
       </section>
     </>
+  );
+}
+
+function LoadError({ status }: { status: CatalogStatus }) {
+  const t = useText();
+  return (
+    <div className="tv-offer" role="alert" data-testid="catalog-error">
+      <p className="tv-offer__text">{t("live.loadingError")}</p>
+      <p className="tv-offer__hint">{status.error}</p>
+      <button type="button" className="tv-button tv-button--primary" onClick={status.reload}>
+        <RefreshCw aria-hidden="true" />
+        {t("live.retry")}
+      </button>
+    </div>
   );
 }
 
