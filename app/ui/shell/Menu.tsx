@@ -1,5 +1,5 @@
 // The main menu: product name, subscription line, viewer, the seven views and full screen.
-import { CircleHelp, Maximize, Minimize, UserRound } from "lucide-react";
+import { CircleHelp, ListPlus, Maximize, Minimize, UserRound } from "lucide-react";
 import { useEffect, useRef } from "react";
 import { useStore } from "zustand";
 import { appStore, useAppState } from "../../state";
@@ -105,6 +105,15 @@ export function Menu() {
         ))}
       </ul>
       <div className="tv-menu__foot">
+        <button
+          type="button"
+          className="tv-menu__item tv-menu__item--small"
+          data-testid="subscriptions-button"
+          onClick={shell.openSubscriptions}
+        >
+          <ListPlus className="tv-menu__icon" aria-hidden="true" />
+          <span>{t("settings.profiles")}</span>
+        </button>
         <button
           type="button"
           className="tv-menu__item tv-menu__item--small"

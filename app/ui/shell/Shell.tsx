@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { appStore, useAppState } from "../../state";
 import type { View } from "../../state/records";
 import { activeElement } from "../focus";
+import { SubscriptionsDialog } from "../subscriptions";
 import { FullscreenBanner, StorageAlert } from "./banners";
 import { useFocusService } from "./FocusContext";
 import type { FullscreenToggle } from "./fullscreen";
@@ -15,7 +16,7 @@ import { PanelTracker, type PanelState } from "./panelTracker";
 import { ShellContext, type ShellActions } from "./ShellContext";
 import { runStartupTasks } from "./startup";
 import { installTextScale } from "./textScale";
-import { entryRegionOf } from "./views";
+import { browseKindOf, entryRegionOf } from "./views";
 
 const onHome = () => appStore.getState().view === "home";
 
@@ -59,6 +60,7 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
   const focus = useFocusService();
   const view = useAppState((s) => s.view);
   const [helpOpen, setHelpOpen] = useState(false);
+  const [subscriptionsOpen, setSubscriptionsOpen] = useState(false);
   const searchOrigin = useRef<View | null>(null);
   useTextScale();
   useStartFocus();
@@ -86,6 +88,7 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
       },
       fullscreen,
       openHelp: () => setHelpOpen(true),
+      openSubscriptions: () => setSubscriptionsOpen(true),
     }),
     [focus, fullscreen],
   );
@@ -110,6 +113,15 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
         </div>
         <Notice />
         {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+        {subscriptionsOpen && (
+          <SubscriptionsDialog
+            onClose={() => setSubscriptionsOpen(false)}
+            onSaved={() => {
+              setSubscriptionsOpen(false);
+              if (!browseKindOf(appStore.getState().view)) actions.chooseView("live");
+            }}
+          />
+        )}
       </div>
     </ShellContext.Provider>
   );

@@ -11,6 +11,8 @@ export interface ShellActions {
   openSearch(): void;
   fullscreen: FullscreenToggle;
   openHelp(): void;
+  /** Opens the subscriptions in the modal dialog frame. */
+  openSubscriptions(): void;
   /** Set once the viewer chooser exists; the avatar is a button only then. */
   openViewerChooser?: () => void;
 }
