@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { appStore, useAppState } from "../../state";
 import type { View } from "../../state/records";
 import { activeElement } from "../focus";
+import { QuickStartGate } from "../onboarding";
 import { SubscriptionsDialog } from "../subscriptions";
 import { FullscreenBanner, StorageAlert } from "./banners";
 import { useFocusService } from "./FocusContext";
@@ -14,6 +15,7 @@ import { Menu } from "./Menu";
 import { Notice } from "./Notice";
 import { PanelTracker, type PanelState } from "./panelTracker";
 import { ShellContext, type ShellActions } from "./ShellContext";
+import { UpdateOffer } from "./UpdateOffer";
 import { runStartupTasks } from "./startup";
 import { installTextScale } from "./textScale";
 import { browseKindOf, entryRegionOf } from "./views";
@@ -59,6 +61,7 @@ function usePanel(): PanelState {
 export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
   const focus = useFocusService();
   const view = useAppState((s) => s.view);
+  const quickStartDone = useAppState((s) => s.quickStartDone);
   const [helpOpen, setHelpOpen] = useState(false);
   const [subscriptionsOpen, setSubscriptionsOpen] = useState(false);
   const searchOrigin = useRef<View | null>(null);
@@ -122,6 +125,8 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
             }}
           />
         )}
+        <QuickStartGate />
+        <UpdateOffer waiting={!quickStartDone || helpOpen || subscriptionsOpen} />
       </div>
     </ShellContext.Provider>
   );
