@@ -49,6 +49,8 @@ async function openFilmsGrid(): Promise<void> {
 
 beforeAll(async () => {
   app = await OndeoApp.start();
+  // A fresh profile opens on the first-run guide; these tests start past it.
+  await app.execute(`window.__ondeoState.getState().setQuickStartDone(true);`);
   await app.session.command("POST", "/window/rect", { x: 0, y: 0, width: 1280, height: 720 });
   keys = new Keyboard(app);
 });

@@ -56,7 +56,9 @@ export function Dialog(props: DialogProps) {
         const lost =
           !active || active === document.body || !active.isConnected || dialog.contains(active);
         if (!always && !lost) return;
-        if (opener instanceof HTMLElement && opener.isConnected) focusElement(opener);
+        // A dialog opened at start-up had no opener but the page itself.
+        const returnable = opener !== document.body && opener instanceof HTMLElement;
+        if (returnable && opener.isConnected) focusElement(opener);
         else focus.enterRegion("content");
       };
       giveBack(true);
