@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "http/body_stream.h"
-#include "http/request_spec.h"
+#include "http/request_options.h"
 
 namespace ondeo::http {
 namespace {
@@ -166,29 +166,30 @@ std::shared_ptr<HttpClient::Request> HttpClient::find(RequestId id) {
 }
 
 Reply HttpClient::fetch(const Json& args) {
-  auto parsed = parse_request_spec(args);
+  auto parsed = parse_request_options(args);
   if (auto* error = std::get_if<std::string>(&parsed)) return Reply::fail(*error);
-  auto& spec = std::get<RequestSpec>(parsed);
+  auto& options = std::get<RequestOptions>(parsed);
 
-  GUri* uri = g_uri_parse(spec.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  GUri* uri =
+      g_uri_parse(options.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
   if (!uri) return Reply::fail("Invalid URL");
   auto request = std::make_shared<Request>();
   request->origin = origin_of(uri);
-  request->message.reset(soup_message_new_from_uri(spec.method.c_str(), uri));
+  request->message.reset(soup_message_new_from_uri(options.method.c_str(), uri));
   g_uri_unref(uri);
   if (!request->message) return Reply::fail("Invalid URL");
 
   auto* headers = soup_message_get_request_headers(request->message.get());
-  for (const auto& [name, value] : spec.headers)
+  for (const auto& [name, value] : options.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
-  if (!spec.body.empty()) {
-    GBytesPtr bytes(g_bytes_new(spec.body.data(), spec.body.size()));
+  if (!options.body.empty()) {
+    GBytesPtr bytes(g_bytes_new(options.body.data(), options.body.size()));
     soup_message_set_request_body_from_bytes(request->message.get(), nullptr, bytes.get());
   }
 
   request->id = next_id_++;
   request->table = requests_;
-  request->connect_timeout_ms = spec.connect_timeout_ms.value_or(0);
+  request->connect_timeout_ms = options.connect_timeout_ms.value_or(0);
   request->connect_signals();
   request->start_connect_timer();
   (*requests_)[request->id] = request;

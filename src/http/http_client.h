@@ -29,7 +29,7 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
   ~HttpClient();
 
-  // Checks the arguments (see request_spec.h), starts the request and answers its id.
+  // Checks the arguments (see request_options.h), starts the request and answers its id.
   Reply fetch(const Json& args);
   // The response head: {status, statusText, url (after redirects), headers
   // [[name, value], …], rid, bodyPath}. A failed request answers its error

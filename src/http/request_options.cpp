@@ -1,4 +1,4 @@
-#include "http/request_spec.h"
+#include "http/request_options.h"
 
 #include <glib.h>
 
@@ -33,17 +33,17 @@ bool is_web_address(const std::string& url) {
 
 }  // namespace
 
-std::variant<RequestSpec, std::string> parse_request_spec(const nlohmann::json& args) {
-  RequestSpec spec;
+std::variant<RequestOptions, std::string> parse_request_options(const nlohmann::json& args) {
+  RequestOptions options;
   if (!args.contains("url") || !args["url"].is_string()) return std::string("Invalid URL");
-  spec.url = args["url"].get<std::string>();
-  if (!is_web_address(spec.url)) return std::string("Only http and https addresses are allowed");
+  options.url = args["url"].get<std::string>();
+  if (!is_web_address(options.url)) return std::string("Only http and https addresses are allowed");
 
   if (auto m = args.find("method"); m != args.end() && !m->is_null()) {
     if (!m->is_string() || !is_token(m->get_ref<const std::string&>()))
       return std::string("Invalid method");
-    spec.method = m->get<std::string>();
-    std::transform(spec.method.begin(), spec.method.end(), spec.method.begin(),
+    options.method = m->get<std::string>();
+    std::transform(options.method.begin(), options.method.end(), options.method.begin(),
                    [](char c) { return g_ascii_toupper(c); });
   }
 
@@ -55,7 +55,7 @@ std::variant<RequestSpec, std::string> parse_request_spec(const nlohmann::json& 
       const auto& name = pair[0].get_ref<const std::string&>();
       const auto& value = pair[1].get_ref<const std::string&>();
       if (!is_token(name) || !is_header_value(value)) return std::string("Invalid header");
-      spec.headers.emplace_back(name, value);
+      options.headers.emplace_back(name, value);
     }
   }
 
@@ -65,16 +65,16 @@ std::variant<RequestSpec, std::string> parse_request_spec(const nlohmann::json& 
     if (!encoded.empty()) {
       gsize length = 0;
       guchar* raw = g_base64_decode(encoded.c_str(), &length);
-      spec.body.assign(reinterpret_cast<const char*>(raw), length);
+      options.body.assign(reinterpret_cast<const char*>(raw), length);
       g_free(raw);
     }
   }
 
   if (auto t = args.find("connectTimeout"); t != args.end() && !t->is_null()) {
     if (!t->is_number() || t->get<double>() < 0) return std::string("Invalid connect timeout");
-    spec.connect_timeout_ms = static_cast<unsigned>(std::min(t->get<double>(), 86'400'000.0));
+    options.connect_timeout_ms = static_cast<unsigned>(std::min(t->get<double>(), 86'400'000.0));
   }
-  return spec;
+  return options;
 }
 
 }  // namespace ondeo::http

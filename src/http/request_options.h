@@ -10,7 +10,7 @@
 
 namespace ondeo::http {
 
-struct RequestSpec {
+struct RequestOptions {
   std::string method = "GET";
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -19,9 +19,9 @@ struct RequestSpec {
 };
 
 // Arguments: `url` (http or https), optional `method`, `headers` ([[name, value], …]),
-// `body` (base64) and `connectTimeout` (milliseconds). Answers the spec or the
+// `body` (base64) and `connectTimeout` (milliseconds). Answers the options or the
 // error text for the page. Refuses header names or values that would break the
 // request line (CR, LF, NUL), so page data can never add headers of its own.
-std::variant<RequestSpec, std::string> parse_request_spec(const nlohmann::json& args);
+std::variant<RequestOptions, std::string> parse_request_options(const nlohmann::json& args);
 
 }  // namespace ondeo::http
