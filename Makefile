@@ -44,8 +44,21 @@ test-e2e:
 portal:
 	npx tsx tools/portal/main.ts
 
+# Figures only, no pass or fail. Benchmarks that drive the real window get a virtual display.
+BENCH_DISPLAY = xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" \
+  dbus-run-session --config-file=tests/e2e/session-bus.conf --
 bench: build
-	@for b in tools/bench/*.ts; do echo "== $$b"; npx tsx $$b || exit 1; done
+	npx tsx tools/bench/titles.ts
+	npx tsx tools/bench/m3u_parse.ts
+	npx tsx tools/bench/list_repair.ts
+	npx tsx tools/bench/state_actions.ts
+	npx tsx tools/bench/grouping.ts
+	node --expose-gc --import tsx tools/bench/search.ts
+	npx tsx tools/bench/catalog_load.ts
+	$(BUILD)/src/store/store_save_bench
+	$(BENCH_DISPLAY) npx tsx tools/bench/bridge.ts $(BUILD)/ondeo
+	$(BENCH_DISPLAY) npx tsx tools/bench/http_throughput.ts $(BUILD)/ondeo 100
+	ONDEO_BINARY=$(BUILD)/ondeo npx tsx tools/bench/grid_keys.ts
 
 clean:
 	rm -rf $(BUILD)
