@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::mpv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::mpv {
 

@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 #include "lib/command_table.h"
-#include "unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::mpv {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "socket_name.h"
-#include "unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::mpv {
 

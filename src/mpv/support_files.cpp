@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::mpv {
 namespace {

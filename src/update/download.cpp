@@ -6,7 +6,7 @@
 
 #include "update/file_io.h"
 #include "update/gobject_ptr.h"
-#include "update/unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::update {
 namespace {

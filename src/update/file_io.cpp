@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "update/unique_fd.h"
+#include "lib/unique_fd.h"
 
 namespace ondeo::update {
 

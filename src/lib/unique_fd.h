@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace ondeo::mpv {
+namespace ondeo {
 
 class UniqueFd {
  public:
@@ -28,8 +28,14 @@ class UniqueFd {
     fd_ = fd;
   }
 
+  // Closes now; false when the close reported an error (written data may be lost).
+  bool close() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+  }
+
  private:
   int fd_ = -1;
 };
 
-}  // namespace ondeo::mpv
+}  // namespace ondeo
