@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "socket_name.h"
 #include "lib/unique_fd.h"
+#include "socket_name.h"
 
 namespace ondeo::mpv {
 

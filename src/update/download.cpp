@@ -4,9 +4,9 @@
 #include <libsoup/soup.h>
 #include <unistd.h>
 
+#include "lib/unique_fd.h"
 #include "update/file_io.h"
 #include "update/gobject_ptr.h"
-#include "lib/unique_fd.h"
 
 namespace ondeo::update {
 namespace {
