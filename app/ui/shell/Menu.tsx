@@ -1,5 +1,5 @@
 // The main menu: product name, subscription line, viewer, the seven views and full screen.
-import { CircleHelp, ListPlus, Maximize, Minimize, UserRound } from "lucide-react";
+import { CircleHelp, ListPlus, Maximize, Minimize, UserRound, type LucideIcon } from "lucide-react";
 import { useEffect, useRef } from "react";
 import { useStore } from "zustand";
 import { appStore, useAppState } from "../../state";
@@ -7,6 +7,34 @@ import type { View } from "../../state/records";
 import { useText } from "../i18n/useText";
 import { useShell } from "./ShellContext";
 import { MENU_ITEMS } from "./views";
+
+interface FootButtonProps {
+  testId: string;
+  Icon: LucideIcon;
+  label: string;
+  onClick: () => void;
+  title?: string;
+  pressed?: boolean;
+  hint?: string;
+}
+
+/** One of the small actions under the views: subscriptions, help, full screen. */
+function FootButton({ testId, Icon, label, onClick, title, pressed, hint }: FootButtonProps) {
+  return (
+    <button
+      type="button"
+      className="tv-menu__item tv-menu__item--small"
+      data-testid={testId}
+      title={title}
+      aria-pressed={pressed}
+      onClick={onClick}
+    >
+      <Icon className="tv-menu__icon" aria-hidden="true" />
+      <span>{label}</span>
+      {hint && <kbd className="tv-menu__hint">{hint}</kbd>}
+    </button>
+  );
+}
 
 /** Focusing a menu item switches to its view after this pause, unless focus moves on. */
 export const MENU_FOCUS_SWITCH_MS = 300;
@@ -105,40 +133,27 @@ export function Menu() {
         ))}
       </ul>
       <div className="tv-menu__foot">
-        <button
-          type="button"
-          className="tv-menu__item tv-menu__item--small"
-          data-testid="subscriptions-button"
+        <FootButton
+          testId="subscriptions-button"
+          Icon={ListPlus}
+          label={t("settings.profiles")}
           onClick={shell.openSubscriptions}
-        >
-          <ListPlus className="tv-menu__icon" aria-hidden="true" />
-          <span>{t("settings.profiles")}</span>
-        </button>
-        <button
-          type="button"
-          className="tv-menu__item tv-menu__item--small"
-          data-testid="help-button"
+        />
+        <FootButton
+          testId="help-button"
+          Icon={CircleHelp}
+          label={t("help")}
           onClick={shell.openHelp}
-        >
-          <CircleHelp className="tv-menu__icon" aria-hidden="true" />
-          <span>{t("help")}</span>
-        </button>
-        <button
-          type="button"
-          className="tv-menu__item tv-menu__item--small"
+        />
+        <FootButton
+          testId="fullscreen-toggle"
+          Icon={fullscreen ? Minimize : Maximize}
+          label={t("player.fullscreen")}
           title={fullscreenLabel}
-          aria-pressed={fullscreen}
-          data-testid="fullscreen-toggle"
+          pressed={fullscreen}
+          hint={t("controls.fullscreenHint")}
           onClick={() => void shell.fullscreen.toggle()}
-        >
-          {fullscreen ? (
-            <Minimize className="tv-menu__icon" aria-hidden="true" />
-          ) : (
-            <Maximize className="tv-menu__icon" aria-hidden="true" />
-          )}
-          <span>{t("player.fullscreen")}</span>
-          <kbd className="tv-menu__hint">{t("controls.fullscreenHint")}</kbd>
-        </button>
+        />
       </div>
     </nav>
   );
