@@ -15,7 +15,8 @@ const USAGE = `Usage: tsx tools/portal/main.ts [options]
   --password PW   account password (default portal)
   --timezone TZ   portal time zone (default Europe/Paris)
   --media DIR     media cache (default build/portal-media)
-  --warm          build the lists and the media before answering`;
+  --warm          build the lists and the media before answering
+  --log           print every request (path and action) as it comes`;
 
 function count(value: string | undefined, fallback: number, name: string): number {
   if (value === undefined) return fallback;
@@ -37,6 +38,7 @@ async function main(): Promise<void> {
       timezone: { type: "string" },
       media: { type: "string" },
       warm: { type: "boolean" },
+      log: { type: "boolean" },
       help: { type: "boolean", short: "h" },
     },
   });
@@ -58,6 +60,10 @@ async function main(): Promise<void> {
     mediaDir: values.media ?? defaults.mediaDir,
   });
   const { options } = portal;
+  if (values.log) {
+    portal.requests.onRecord = ({ path, action }) =>
+      console.log(`${new Date().toISOString()} ${path}${action ? ` ${action}` : ""}`);
+  }
   if (values.warm) {
     const started = Date.now();
     await portal.warm();

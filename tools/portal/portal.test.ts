@@ -84,6 +84,29 @@ describe("portal over HTTP", () => {
     expect((await get(`/get.php?username=ondeo&password=nope`)).status).toBe(401);
   });
 
+  it("counts requests by action and breaks the plain address on demand", async () => {
+    portal.requests.clear();
+    const api = (action: string) => get(`/player_api.php?username=ondeo&password=portal${action}`);
+    await api("&action=get_vod_streams");
+    await api("&action=get_vod_streams");
+    await api("");
+    expect(portal.requests.count("get_vod_streams")).toBe(2);
+    expect(portal.requests.count("")).toBe(1);
+
+    portal.setFaults("status=500");
+    try {
+      expect((await api("&action=get_series")).status).toBe(500);
+      // A fault prefix still chooses its own faults.
+      expect(
+        (await get("/fault/not-json/player_api.php?username=ondeo&password=portal")).status,
+      ).toBe(200);
+    } finally {
+      portal.setFaults(null);
+    }
+    expect((await api("&action=get_series")).status).toBe(200);
+    expect(portal.requests.count()).toBe(6);
+  });
+
   it.each([
     [`/live/ondeo/nope/1.ts`, 401],
     [`/movie/expired/portal/1000000.mp4`, 403],

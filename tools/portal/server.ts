@@ -8,10 +8,11 @@ import { fileURLToPath } from "node:url";
 import { makeAccounts, type Account } from "./accounts";
 import { handleApi, handlePlaylist, type ApiContext } from "./api";
 import { Catalog, type CatalogSizes } from "./catalog";
-import { FaultSpecError, splitFaultPrefix } from "./faults";
+import { FaultSpecError, parseFaults, splitFaultPrefix, type Faults } from "./faults";
 import { sendImage } from "./images";
 import { ListCache } from "./lists";
 import { ensureMedia } from "./media";
+import { RequestLog } from "./requestLog";
 import { sendStatus } from "./respond";
 import { handleStream, type StreamContext } from "./streams";
 
@@ -52,6 +53,13 @@ export interface Portal {
   warm(options?: { media?: boolean }): Promise<void>;
   /** The server address under which every request meets these faults. */
   faultUrl(spec: string): string;
+  /**
+   * Faults for every request from now on, also under the plain address (null: none again), so
+   * that a test can break a portal the program already loaded from. A fault prefix still wins.
+   */
+  setFaults(spec: string | null): void;
+  /** Every request since start or the last `requests.clear()`. */
+  requests: RequestLog;
   close(): Promise<void>;
 }
 
@@ -59,6 +67,8 @@ export async function startPortal(overrides: Partial<PortalOptions> = {}): Promi
   const options = { ...DEFAULT_PORTAL_OPTIONS, ...overrides };
   const accounts = makeAccounts(options);
   const relays = new Set<{ kill(): void }>();
+  const requests = new RequestLog();
+  let standingFaults: Faults = {};
   const server: Server = createServer();
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
@@ -98,7 +108,9 @@ export async function startPortal(overrides: Partial<PortalOptions> = {}): Promi
       if (error instanceof FaultSpecError) return sendStatus(response, 400, error.message);
       throw error;
     }
-    const { faults, path } = split;
+    const { path } = split;
+    const faults = split.path === url.pathname ? standingFaults : split.faults;
+    requests.record(path, url.searchParams);
     const parts = path.split("/").slice(1);
     if (path === "/player_api.php")
       return handleApi(api, request, response, faults, url.searchParams);
@@ -122,6 +134,10 @@ export async function startPortal(overrides: Partial<PortalOptions> = {}): Promi
       if (media) await streams.media();
     },
     faultUrl: (spec) => `${origin}/fault/${spec}`,
+    setFaults: (spec) => {
+      standingFaults = spec === null ? {} : parseFaults(spec);
+    },
+    requests,
     close: async () => {
       for (const relay of relays) relay.kill();
       server.closeAllConnections();
