@@ -208,7 +208,7 @@ function titleKey(scanner: TitleScanner, found: FoundTags): string {
     } else {
       key = joinKey(
         key,
-        wordFlags & MERGED ? scanner.uppers[index] : foldAccents(scanner.wordText(index)),
+        wordFlags & MERGED ? scanner.wordText(index) : foldAccents(scanner.wordText(index)),
       );
     }
   }

@@ -1,10 +1,17 @@
-import { tagWordOf } from "./applyWord";
+import {
+  idOfAsciiWord,
+  idOfUpperWord,
+  lexiconTag,
+  lexiconWord,
+  mergedId,
+  NO_WORD,
+} from "./tagLexicon";
 import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
 import { TAG_WORDS, TITLE_TWO_WORD_FORMS, type TagWord } from "./tagWords";
 
 // The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
-// reused typed arrays instead of objects, and a word is only copied out of the title when it
-// may be a tag word or goes into the title key.
+// reused typed arrays instead of objects, tag words are looked up from the title's characters
+// in place, and a word is only copied out of the title when it goes into the title key.
 
 const WORD = 1;
 /** A digit, "+" or an upper-case letter: the word may be a tag word. */
@@ -51,6 +58,23 @@ for (const word of [
   CANDIDATE_SHAPES[word.charCodeAt(0)] |= 1 << word.length;
 }
 
+/** Whether a word starting with `code` and `size` units long is shaped like a tag word. */
+function isCandidate(code: number, size: number): boolean {
+  return (
+    size <= MAX_TAG_LENGTH &&
+    code < 128 &&
+    (ASCII_CLASS[code] & TAG_START) !== 0 &&
+    (CANDIDATE_SHAPES[code] & (1 << size)) !== 0
+  );
+}
+
+/** The tag word a lexicon word stands for as written: 'Hd' and 'Vo' are ordinary words, '4k' is not. */
+function tagOfWord(id: number, flags: number): TagWord | undefined {
+  const tag = lexiconTag(id);
+  if (tag && lexiconWord(id).length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return undefined;
+  return tag;
+}
+
 const SPACE = 32;
 const HYPHEN = 45;
 
@@ -64,8 +88,8 @@ export class TitleScanner {
   starts = new Int32Array(32);
   ends = new Int32Array(32);
   flags = new Uint8Array(32);
-  /** Upper-case form of words that may be tags; empty for the others. */
-  uppers: string[] = [];
+  /** Lexicon id of each word read in upper case (tag words and parts of two-word forms), or NO_WORD. */
+  ids = new Int16Array(32);
   /** The tag word each word stands for, when it is written as one. */
   tags: (TagWord | undefined)[] = [];
 
@@ -77,8 +101,21 @@ export class TitleScanner {
   /** The word as written, or the merged form of a two-word tag. */
   wordText(index: number): string {
     return this.flags[index] & MERGED
-      ? this.uppers[index]
+      ? lexiconWord(this.ids[index])
       : this.text.slice(this.starts[index], this.ends[index]);
+  }
+
+  /**
+   * The upper-case form of a word that may be a tag word (at most 10 characters, starting
+   * with a digit, "+" or a capital, shaped like a tag word); empty for the others.
+   */
+  upperForm(index: number): string {
+    if (this.flags[index] & MERGED) return lexiconWord(this.ids[index]);
+    const start = this.starts[index];
+    const end = this.ends[index];
+    if (!isCandidate(this.text.charCodeAt(start), end - start)) return "";
+    const word = this.text.slice(start, end);
+    return this.flags[index] & OWN_UPPER ? word : word.toUpperCase();
   }
 
   /**
@@ -129,35 +166,31 @@ export class TitleScanner {
       }
       if (!lower && !(flags & NON_ASCII)) flags |= OWN_UPPER;
 
-      const size = index - start;
-      let upper = "";
-      if (
-        size <= MAX_TAG_LENGTH &&
-        code < 128 &&
-        ASCII_CLASS[code] & TAG_START &&
-        CANDIDATE_SHAPES[code] & (1 << size)
-      ) {
-        const word = text.slice(start, index);
-        upper = flags & OWN_UPPER ? word : word.toUpperCase();
+      let id = NO_WORD;
+      if (isCandidate(code, index - start)) {
+        id =
+          flags & NON_ASCII
+            ? idOfUpperWord(text.slice(start, index).toUpperCase())
+            : idOfAsciiWord(text, start, index);
       }
 
       const previous = this.count - 1;
       if (
-        upper &&
+        id !== NO_WORD &&
         previous >= 0 &&
-        this.uppers[previous] &&
+        this.ids[previous] !== NO_WORD &&
         this.isShortJoin(this.ends[previous], start)
       ) {
-        const merged = TITLE_TWO_WORD_FORMS.get(this.uppers[previous])?.get(upper);
-        if (merged) {
-          this.uppers[previous] = merged;
+        const merged = mergedId(this.ids[previous], id);
+        if (merged !== NO_WORD) {
+          this.ids[previous] = merged;
           this.ends[previous] = index;
           this.flags[previous] = MERGED | OWN_UPPER;
-          this.tags[previous] = TAG_WORDS.get(merged);
+          this.tags[previous] = lexiconTag(merged);
           continue;
         }
       }
-      this.pushWord(start, index, flags, upper);
+      this.pushWord(start, index, flags, id);
     }
     if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
   }
@@ -170,18 +203,19 @@ export class TitleScanner {
     return code === SPACE || code === HYPHEN;
   }
 
-  private pushWord(start: number, end: number, flags: number, upper: string): void {
+  private pushWord(start: number, end: number, flags: number, id: number): void {
     const index = this.count++;
     if (index === this.starts.length) {
       this.starts = grow(this.starts);
       this.ends = grow(this.ends);
       this.flags = grow(this.flags);
+      this.ids = grow(this.ids);
     }
     this.starts[index] = start;
     this.ends[index] = end;
     this.flags[index] = flags;
-    this.uppers[index] = upper;
-    this.tags[index] = tagWordOf(upper, flags);
+    this.ids[index] = id;
+    this.tags[index] = id === NO_WORD ? undefined : tagOfWord(id, flags);
   }
 
   private openGroup(): number {
@@ -198,7 +232,7 @@ export class TitleScanner {
   }
 }
 
-function grow<T extends Int32Array | Uint8Array>(array: T): T {
+function grow<T extends Int32Array | Int16Array | Uint8Array>(array: T): T {
   const larger = new (array.constructor as new (length: number) => T)(array.length * 2);
   larger.set(array);
   return larger;

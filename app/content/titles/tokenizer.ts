@@ -58,7 +58,7 @@ export function tokenizeTitle(text: string): TitleTokens {
   for (let index = 0; index < scanner.count; index++) {
     words.push({
       text: scanner.wordText(index),
-      upper: scanner.uppers[index],
+      upper: scanner.upperForm(index),
       start: scanner.starts[index],
       end: scanner.ends[index],
       used: (scanner.flags[index] & USED) !== 0,
