@@ -13,5 +13,10 @@ export type { UpdateStore, UpdateState, UpdateData } from "./updateStore";
 
 /** The application's update store, talking to the real host. */
 export function createAppUpdateStore(): UpdateStore {
-  return createUpdateStore(createUpdateHost());
+  const store = createUpdateStore(createUpdateHost());
+  // Under automation (end-to-end tests through WebDriver) page scripts may run a check at once
+  // instead of waiting for the first automatic one.
+  if (typeof navigator !== "undefined" && navigator.webdriver)
+    Object.assign(globalThis, { __ondeoUpdates: store });
+  return store;
 }

@@ -17,6 +17,8 @@ export const outputDir = resolve(process.env.ONDEO_E2E_OUT ?? "build/e2e-output"
 export const APP_ORIGIN = "ondeo://app";
 
 export interface StartOptions {
+  /** Another executable than `ondeoBinary` (e.g. a test-only twin). */
+  binary?: string;
   /** Extra environment for the program (e.g. PATH with fake launchers). */
   env?: Record<string, string>;
   /** Reuse these directories instead of fresh temporary ones. */
@@ -71,7 +73,7 @@ export class OndeoApp {
       NO_AT_BRIDGE: "1",
       ...options.env,
     };
-    const session = await WebDriverSession.start(ondeoBinary, env);
+    const session = await WebDriverSession.start(options.binary ?? ondeoBinary, env);
     const app = new OndeoApp(session, dataHome, cacheHome, env, !options.dataHome);
     await session.setTimeouts(30000);
     await app.waitForPage();
