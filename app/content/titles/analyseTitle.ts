@@ -1,8 +1,8 @@
 import { foldAccents } from "./accentFold";
-import { countingTag, recordTag, type ApplyMode } from "./applyWord";
+import { counts, STRONG, TagTally, TITLE, WEAK, type ApplyMode } from "./applyWord";
 import { sharedScanner, type TitleScanner } from "./titleScanner";
 import { MERGED, NON_ASCII, USED } from "./wordFlags";
-import { emptyFoundTags, type FoundTags } from "./versionTags";
+import type { FoundTags } from "./versionTags";
 
 export interface TitleAnalysis {
   /** The title's own words, lower-cased and accent-folded, joined by one space. */
@@ -27,32 +27,35 @@ export function analyseTitle(text: string, yearHint?: number): TitleAnalysis {
   return analyseWith(sharedScanner, text, yearHint);
 }
 
+/** The tally of the analysis under way; analyses run one at a time on their thread. */
+const tally = new TagTally();
+
 /** As `analyseTitle`; the scanner keeps the words and their `USED` marks until its next scan. */
 export function analyseWith(scanner: TitleScanner, text: string, yearHint?: number): TitleAnalysis {
   scanner.scan(text);
-  const found = emptyFoundTags();
   let year: number | undefined;
 
   for (let group = 0; group < scanner.groupCount; group++) {
     const first = scanner.groupFirst[group];
     const end = scanner.groupEnd[group];
     if (!scanner.groupClosed[group] || end === first || end - first > MAX_TAG_GROUP_WORDS) continue;
-    const mode = firstFreeWord(scanner) >= first ? "weak" : "strong";
+    const mode = firstFreeWord(scanner) >= first ? WEAK : STRONG;
     if (!isTagRun(scanner, first, end, mode, true)) continue;
     for (let index = first; index < end; index++) {
       const value = yearAt(scanner, index);
       if (value !== undefined) year ??= value;
-      else recordTag(countingTag(scanner.tags[index], mode)!, found, mode);
+      else tally.record(scanner.tagIds[index], mode);
       scanner.flags[index] |= USED;
     }
   }
 
-  consumeLeadingRun(scanner, firstFreeWord(scanner), found);
+  consumeLeadingRun(scanner, firstFreeWord(scanner));
   const lead = firstFreeWord(scanner);
-  const trailingYear = consumeTrailingWords(scanner, found, yearHint ?? year);
+  const trailingYear = consumeTrailingWords(scanner, yearHint ?? year);
   year ??= trailingYear;
 
-  const analysis: TitleAnalysis = { key: titleKey(scanner, found), found, lead };
+  const key = titleKey(scanner);
+  const analysis: TitleAnalysis = { key, found: tally.foundTags(), lead };
   if (year !== undefined) analysis.year = year;
   return analysis;
 }
@@ -87,7 +90,7 @@ function isTagRun(
 ): boolean {
   for (let index = from; index < to; index++) {
     if (years && yearAt(scanner, index) !== undefined) continue;
-    if (!countingTag(scanner.tags[index], mode)) return false;
+    if (!counts(scanner.tagIds[index], mode)) return false;
   }
   return true;
 }
@@ -114,14 +117,14 @@ function classifyGap(text: string, from: number, to: number): Gap {
 }
 
 /** 'FR: Title', 'MULTI 4K - Title': tags before a separator at the start are weak hints. */
-function consumeLeadingRun(scanner: TitleScanner, first: number, found: FoundTags): void {
+function consumeLeadingRun(scanner: TitleScanner, first: number): void {
   const last = Math.min(first + MAX_LEADING_RUN - 1, scanner.count - 2);
   for (let index = first; index <= last; index++) {
     const gap = classifyGap(scanner.text, scanner.ends[index], scanner.starts[index + 1]);
     if (gap === "separator") {
-      if (!isTagRun(scanner, first, index + 1, "weak", false)) return;
+      if (!isTagRun(scanner, first, index + 1, WEAK, false)) return;
       for (let run = first; run <= index; run++) {
-        recordTag(countingTag(scanner.tags[run], "weak")!, found, "weak");
+        tally.record(scanner.tagIds[run], WEAK);
         scanner.flags[run] |= USED;
       }
       return;
@@ -145,7 +148,6 @@ function followsYearSeparator(text: string, from: number, to: number): boolean {
  */
 function consumeTrailingWords(
   scanner: TitleScanner,
-  found: FoundTags,
   acceptedYear: number | undefined,
 ): number | undefined {
   const flags = scanner.flags;
@@ -164,9 +166,9 @@ function consumeTrailingWords(
       }
       year ??= value;
     } else {
-      const tag = countingTag(scanner.tags[index], "strong");
-      if (!tag) break;
-      recordTag(tag, found, "strong");
+      const tagId = scanner.tagIds[index];
+      if (!counts(tagId, STRONG)) break;
+      tally.record(tagId, STRONG);
     }
     flags[index] |= USED;
     free--;
@@ -182,7 +184,7 @@ function joinKey(key: string, part: string): string {
  * The unconsumed words that are not quality, HDR or version words, lower-cased and folded.
  * Runs of plain ASCII words separated by single spaces are copied out in one piece.
  */
-function titleKey(scanner: TitleScanner, found: FoundTags): string {
+function titleKey(scanner: TitleScanner): string {
   const { text, flags, starts, ends } = scanner;
   let key = "";
   let runStart = -1;
@@ -190,9 +192,9 @@ function titleKey(scanner: TitleScanner, found: FoundTags): string {
   for (let index = 0; index < scanner.count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
-    const tag = countingTag(scanner.tags[index], "title");
-    if (tag) {
-      recordTag(tag, found, "title");
+    const tagId = scanner.tagIds[index];
+    if (counts(tagId, TITLE)) {
+      tally.record(tagId, TITLE);
       continue;
     }
     const plain = !(wordFlags & (NON_ASCII | MERGED));

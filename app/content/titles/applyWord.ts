@@ -1,65 +1,79 @@
-import { TAG_WORDS, type TagWord } from "./tagWords";
-import { HAS_DIGIT, OWN_UPPER } from "./wordFlags";
-import { mergeHdr, type FoundTags, type Quality } from "./versionTags";
+import {
+  AUDIO_TAG,
+  CODE_TAG,
+  HDR_TAG,
+  NEUTRAL_TAG,
+  NO_WORD,
+  QUALITY_TAG,
+  tagKind,
+  tagQuality,
+  tagText,
+} from "./tagLexicon";
+import type { FoundTags, Hdr, Quality, VersionLanguage } from "./versionTags";
 
 /**
- * How a tag word is read. "strong": a language code says the version; "weak": a code only
- * hints at it; "title": codes and technical words belong to the title, only quality, HDR
- * and version words count.
+ * How a tag word is read. STRONG: a language code says the version; WEAK: a code only hints
+ * at it; TITLE: codes and technical words belong to the title, only quality, HDR and version
+ * words count.
  */
-export type ApplyMode = "strong" | "weak" | "title";
+export const STRONG = 0;
+export const WEAK = 1;
+export const TITLE = 2;
+export type ApplyMode = typeof STRONG | typeof WEAK | typeof TITLE;
+
+/** Whether a tag word (an id from the scanner, NO_WORD for other words) counts in `mode`. */
+export function counts(tagId: number, mode: ApplyMode): boolean {
+  if (tagId === NO_WORD) return false;
+  if (mode !== TITLE) return true;
+  const kind = tagKind(tagId);
+  return kind !== CODE_TAG && kind !== NEUTRAL_TAG;
+}
 
 /**
- * The tag word a word stands for, whatever the mode, or undefined. `flags` say whether the
- * word was written in upper case and whether it has a digit.
+ * The tags gathered while reading one name. One tally is reused name after name, so its
+ * fields keep one shape; `foundTags` hands its findings out and empties it.
  */
-export function tagWordOf(upper: string, flags: number): TagWord | undefined {
-  if (!upper) return undefined;
-  const tag = TAG_WORDS.get(upper);
-  // Short words only count when written as tags: "Hd" and "Vo" are ordinary words, "4k" is not.
-  if (!tag || (upper.length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT)))) return undefined;
-  return tag;
-}
+export class TagTally {
+  quality = 0;
+  hdr: Hdr | undefined = undefined;
+  /** Created on the first strong language only: most names have none. */
+  strong: VersionLanguage[] | undefined = undefined;
+  weak: VersionLanguage | undefined = undefined;
 
-/** The tag word if it counts in `mode`: in a title, codes and technical words are title words. */
-export function countingTag(tag: TagWord | undefined, mode: ApplyMode): TagWord | undefined {
-  if (mode === "title" && tag && (tag.kind === "code" || tag.kind === "neutral")) return undefined;
-  return tag;
-}
-
-/** Records what a counting tag says into `found`. */
-export function recordTag(tag: TagWord, found: FoundTags, mode: ApplyMode): void {
-  switch (tag.kind) {
-    case "quality":
-      if (tag.value > found.quality) found.quality = tag.value as Quality;
-      break;
-    case "hdr":
-      found.hdr = mergeHdr(found.hdr, tag.value);
-      break;
-    case "audio":
-      found.strong.push(tag.value);
-      break;
-    case "code":
-      if (mode === "strong") found.strong.push(tag.value);
-      else if (found.weak === undefined) found.weak = tag.value;
-      break;
-    case "neutral":
-      break;
+  /** Records what a counting tag word says. */
+  record(tagId: number, mode: ApplyMode): void {
+    switch (tagKind(tagId)) {
+      case QUALITY_TAG:
+        if (tagQuality(tagId) > this.quality) this.quality = tagQuality(tagId);
+        break;
+      case HDR_TAG:
+        // Dolby Vision, once seen, wins over plain HDR.
+        if (this.hdr !== "DV") this.hdr = tagText(tagId) as Hdr;
+        break;
+      case AUDIO_TAG:
+        this.addStrong(tagText(tagId) as VersionLanguage);
+        break;
+      case CODE_TAG:
+        if (mode === STRONG) this.addStrong(tagText(tagId) as VersionLanguage);
+        else if (this.weak === undefined) this.weak = tagText(tagId) as VersionLanguage;
+        break;
+    }
   }
-}
 
-/** Flags of a word given as text, for words that did not come from the scanner. */
-export function wordFlags(text: string): number {
-  return (text === text.toUpperCase() ? OWN_UPPER : 0) | (/[0-9]/.test(text) ? HAS_DIGIT : 0);
-}
+  /** The findings as a new record; the tally is empty afterwards. */
+  foundTags(): FoundTags {
+    const found: FoundTags = { quality: this.quality as Quality, strong: this.strong ?? [] };
+    if (this.hdr !== undefined) found.hdr = this.hdr;
+    if (this.weak !== undefined) found.weak = this.weak;
+    this.quality = 0;
+    this.hdr = undefined;
+    this.strong = undefined;
+    this.weak = undefined;
+    return found;
+  }
 
-/** Records what a word says into `found`; answers whether the word counts as a tag. */
-export function applyWord(
-  word: { text: string; upper: string },
-  found: FoundTags,
-  mode: ApplyMode,
-): boolean {
-  const tag = countingTag(tagWordOf(word.upper, word.upper ? wordFlags(word.text) : 0), mode);
-  if (tag) recordTag(tag, found, mode);
-  return tag !== undefined;
+  private addStrong(language: VersionLanguage): void {
+    if (this.strong === undefined) this.strong = [language];
+    else this.strong.push(language);
+  }
 }

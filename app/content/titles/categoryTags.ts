@@ -1,14 +1,8 @@
-import { countingTag, recordTag } from "./applyWord";
+import { counts, TagTally, TITLE } from "./applyWord";
 import { categoryLanguage } from "./categoryLanguage";
 import { BoundedMemo } from "./memo";
 import { sharedScanner } from "./titleScanner";
-import {
-  combineTags,
-  emptyFoundTags,
-  type FoundTags,
-  type VersionLanguage,
-  type VersionTags,
-} from "./versionTags";
+import { combineTags, type FoundTags, type VersionLanguage, type VersionTags } from "./versionTags";
 import type { TitleAnalysis } from "./analyseTitle";
 
 /** Category languages that are also version languages and so hint at an item's version. */
@@ -16,14 +10,16 @@ const VERSION_HINT_LANGUAGES: ReadonlySet<string> = new Set(["fr", "de", "it", "
 
 const memo = new BoundedMemo<string, FoundTags>(5000);
 
+const tally = new TagTally();
+
 function readCategoryTags(name: string): FoundTags {
-  const found = emptyFoundTags();
   const scanner = sharedScanner;
   scanner.scan(name);
   for (let index = 0; index < scanner.count; index++) {
-    const tag = countingTag(scanner.tags[index], "title");
-    if (tag) recordTag(tag, found, "title");
+    const tagId = scanner.tagIds[index];
+    if (counts(tagId, TITLE)) tally.record(tagId, TITLE);
   }
+  const found = tally.foundTags();
   const language = categoryLanguage(name);
   if (language && VERSION_HINT_LANGUAGES.has(language)) found.weak = language as VersionLanguage;
   return found;

@@ -22,13 +22,45 @@ export function lexiconWord(id: number): string {
   return LEXICON_WORDS[id];
 }
 
-const TAG_OF_ID: readonly (TagWord | undefined)[] = LEXICON_WORDS.map((word) =>
-  TAG_WORDS.get(word),
-);
+/** Tag kinds by number, so that recording a tag is a switch over small integers. */
+export const NOT_A_TAG = 0;
+export const QUALITY_TAG = 1;
+export const HDR_TAG = 2;
+export const AUDIO_TAG = 3;
+export const CODE_TAG = 4;
+export const NEUTRAL_TAG = 5;
 
-/** The tag word of an id, whatever its case rules (undefined for parts of two-word forms). */
-export function lexiconTag(id: number): TagWord | undefined {
-  return TAG_OF_ID[id];
+const KIND_NUMBERS: Readonly<Record<TagWord["kind"], number>> = {
+  quality: QUALITY_TAG,
+  hdr: HDR_TAG,
+  audio: AUDIO_TAG,
+  code: CODE_TAG,
+  neutral: NEUTRAL_TAG,
+};
+
+const tagKinds = new Uint8Array(LEXICON_WORDS.length);
+const tagQualities = new Uint8Array(LEXICON_WORDS.length);
+const tagTexts: string[] = [];
+for (const [id, word] of LEXICON_WORDS.entries()) {
+  const tag = TAG_WORDS.get(word);
+  tagKinds[id] = tag ? KIND_NUMBERS[tag.kind] : NOT_A_TAG;
+  tagQualities[id] = tag?.kind === "quality" ? tag.value : 0;
+  tagTexts.push(tag && tag.kind !== "quality" && tag.kind !== "neutral" ? tag.value : "");
+}
+
+/** The tag kind of a word id (NOT_A_TAG for parts of two-word forms). */
+export function tagKind(id: number): number {
+  return tagKinds[id];
+}
+
+/** The quality (1–4) of a quality word. */
+export function tagQuality(id: number): number {
+  return tagQualities[id];
+}
+
+/** The hdr value of an HDR word, the language of a version or code word. */
+export function tagText(id: number): string {
+  return tagTexts[id];
 }
 
 const ID_BITS = 8;

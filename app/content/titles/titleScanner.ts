@@ -1,13 +1,14 @@
 import {
   idOfAsciiWord,
   idOfUpperWord,
-  lexiconTag,
+  NOT_A_TAG,
+  tagKind,
   lexiconWord,
   mergedId,
   NO_WORD,
 } from "./tagLexicon";
 import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
-import { TAG_WORDS, TITLE_TWO_WORD_FORMS, type TagWord } from "./tagWords";
+import { TAG_WORDS, TITLE_TWO_WORD_FORMS } from "./tagWords";
 
 // The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
 // reused typed arrays instead of objects, tag words are looked up from the title's characters
@@ -68,11 +69,14 @@ function isCandidate(code: number, size: number): boolean {
   );
 }
 
-/** The tag word a lexicon word stands for as written: 'Hd' and 'Vo' are ordinary words, '4k' is not. */
-function tagOfWord(id: number, flags: number): TagWord | undefined {
-  const tag = lexiconTag(id);
-  if (tag && lexiconWord(id).length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return undefined;
-  return tag;
+/**
+ * The id of a lexicon word if it is a tag word as written, else NO_WORD: short words only
+ * count when written as tags, so 'Hd' and 'Vo' are ordinary words and '4k' is not.
+ */
+function tagIdOf(id: number, flags: number): number {
+  if (tagKind(id) === NOT_A_TAG) return NO_WORD;
+  if (lexiconWord(id).length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return NO_WORD;
+  return id;
 }
 
 const SPACE = 32;
@@ -90,8 +94,8 @@ export class TitleScanner {
   flags = new Uint8Array(32);
   /** Lexicon id of each word read in upper case (tag words and parts of two-word forms), or NO_WORD. */
   ids = new Int16Array(32);
-  /** The tag word each word stands for, when it is written as one. */
-  tags: (TagWord | undefined)[] = [];
+  /** The tag word each word stands for when it is written as one (a lexicon id), or NO_WORD. */
+  tagIds = new Int16Array(32);
 
   groupCount = 0;
   groupFirst = new Int32Array(8);
@@ -186,7 +190,7 @@ export class TitleScanner {
           this.ids[previous] = merged;
           this.ends[previous] = index;
           this.flags[previous] = MERGED | OWN_UPPER;
-          this.tags[previous] = lexiconTag(merged);
+          this.tagIds[previous] = tagKind(merged) === NOT_A_TAG ? NO_WORD : merged;
           continue;
         }
       }
@@ -210,12 +214,13 @@ export class TitleScanner {
       this.ends = grow(this.ends);
       this.flags = grow(this.flags);
       this.ids = grow(this.ids);
+      this.tagIds = grow(this.tagIds);
     }
     this.starts[index] = start;
     this.ends[index] = end;
     this.flags[index] = flags;
     this.ids[index] = id;
-    this.tags[index] = id === NO_WORD ? undefined : tagOfWord(id, flags);
+    this.tagIds[index] = id === NO_WORD ? NO_WORD : tagIdOf(id, flags);
   }
 
   private openGroup(): number {
