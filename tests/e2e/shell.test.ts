@@ -86,10 +86,17 @@ describe("the shell by keyboard", () => {
     const rows = Math.ceil(count / columns);
     expect(rows).toBeGreaterThan(1);
     const tips = await watchEdgeTips(app);
+    // The grid is marked while the key repeats (its items then skip their focus animations).
+    await app.execute(`
+      const grid = document.querySelector("[data-tv-region=content] [data-catalog-root]");
+      window.__heldMarks = [];
+      new MutationObserver(() => window.__heldMarks.push(grid.hasAttribute("data-keys-held")))
+        .observe(grid, { attributes: true, attributeFilter: ["data-keys-held"] });`);
     await keys.hold("ArrowDown", rows + 4);
     const held = await focusInfo(app);
     expect(held.index).toBe((rows - 1) * columns);
     expect(await tips()).toEqual(["end"]);
+    expect(await app.execute(`return window.__heldMarks;`)).toEqual([true, false]);
     await keys.press("ArrowDown");
     await waitForFocus(app, "wrapped", (f) => f.index === 0);
     expect(await tips()).toEqual(["end", "start"]);

@@ -7,12 +7,14 @@
  * again inside a virtual display and a private desktop bus, as the end-to-end suite does.
  */
 import { spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { OndeoApp, ondeoBinary } from "../../tests/e2e/harness/app";
+import { childPids } from "../../tests/e2e/harness/webdriver";
 
 const ITEMS = 300_000;
 const VERTICAL_STEPS = 150;
-const HORIZONTAL_STEPS = 200;
+/** Passes of Right across the first row and Left back. */
+const HORIZONTAL_PASSES = 10;
 /** A typical keyboard auto-repeat interval. */
 const REPEAT_INTERVAL_MS = 33;
 
@@ -42,7 +44,10 @@ if (!process.env.DISPLAY && !process.env.ONDEO_BENCH_INNER) {
   process.exit(run.status ?? 1);
 }
 
-/** Runs in the page: steps with `ondeoKey` and times each one until its frame was painted. */
+/**
+ * Runs in the page: steps with `ondeoKey` and times each one until its frame was painted, and
+ * the key handling alone: until the handlers and the renders they queued have run.
+ */
 const STEP_SCRIPT = `
 const [key, steps, interval, done] = arguments;
 const grid = document.querySelector("[data-tv-region=content] [data-catalog-root]");
@@ -54,29 +59,37 @@ const painted = () => new Promise((resolve) => requestAnimationFrame(() => {
 (async () => {
   const times = [];
   const handler = [];
+  const scrolled = [];
   let built = 0;
   for (let i = 0; i < steps; i++) {
     const before = document.activeElement;
+    const top = grid.scrollTop;
     const start = performance.now();
     window.ondeoKey(key, "keydown", i === 0 ? 0 : i);
+    await null;
     handler.push(performance.now() - start);
     const end = await painted();
     if (document.activeElement === before) return done({ error: "focus did not move at step " + i });
     times.push(end - start);
+    scrolled.push(grid.scrollTop !== top);
     built = Math.max(built, grid.querySelectorAll("[data-catalog-index]").length);
     const wait = interval - (performance.now() - start);
     if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
   }
   window.ondeoKey(key, "keyup", 0);
-  done({ times, handler, built, index: Number(document.activeElement.getAttribute("data-catalog-index")) });
+  done({ times, handler, scrolled, built, index: Number(document.activeElement.getAttribute("data-catalog-index")) });
 })();`;
 
 interface StepRun {
   times: number[];
   /** The key handling alone: from the key event until focus has moved (no painting). */
   handler: number[];
+  /** Whether each step scrolled the grid. */
+  scrolled: boolean[];
   built: number;
   index: number;
+  /** CPU milliseconds per step of the page's process and of the window's. */
+  cpu?: { web: number; ui: number };
   error?: string;
 }
 
@@ -91,10 +104,78 @@ function figures(values: number[]): string {
 }
 
 function report(label: string, run: StepRun): void {
+  const cpu = run.cpu
+    ? `  | CPU per step: page ${run.cpu.web.toFixed(1)} ms, window ${run.cpu.ui.toFixed(1)} ms`
+    : "";
   console.log(
-    `${label.padEnd(20)} ${String(run.times.length).padStart(4)} steps  to painted: ${figures(run.times)}` +
-      `  | key handling: ${figures(run.handler)}  | items built ≤ ${run.built}, ended at ${run.index}`,
+    `${label.padEnd(24)} ${String(run.times.length).padStart(4)} steps  to painted: ${figures(run.times)}` +
+      `  | key handling: ${figures(run.handler)}${cpu}` +
+      `  | ${run.scrolled.filter(Boolean).length} scrolled, items built ≤ ${run.built}, ended at ${run.index}`,
   );
+}
+
+function merge(runs: StepRun[]): StepRun {
+  return {
+    times: runs.flatMap((run) => run.times),
+    handler: runs.flatMap((run) => run.handler),
+    scrolled: runs.flatMap((run) => run.scrolled),
+    built: Math.max(...runs.map((run) => run.built)),
+    index: runs[runs.length - 1].index,
+  };
+}
+
+/** The steps of `run` that scrolled (or did not). */
+function only(run: StepRun, scrolled: boolean): StepRun {
+  const keep = (_: unknown, i: number) => run.scrolled[i] === scrolled;
+  return {
+    ...run,
+    times: run.times.filter(keep),
+    handler: run.handler.filter(keep),
+    scrolled: run.scrolled.filter(keep),
+  };
+}
+
+/** User + system CPU milliseconds of a process (clock ticks of 10 ms). */
+function cpuMilliseconds(pid: number): number {
+  try {
+    const fields = readFileSync(`/proc/${pid}/stat`, "utf8")
+      .replace(/^.*\) /, "")
+      .split(" ");
+    return (Number(fields[11]) + Number(fields[12])) * 10;
+  } catch {
+    return 0;
+  }
+}
+
+/** The window's process and the page's (its WebKitWebProcess child). */
+function processes(app: OndeoApp): { ui: number; web: number } {
+  const ui = app.pid;
+  const web =
+    childPids(ui).find((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces");
+      } catch {
+        return false;
+      }
+    }) ?? -1;
+  return { ui, web };
+}
+
+async function steps(
+  app: OndeoApp,
+  key: string,
+  count: number,
+  interval: number,
+): Promise<StepRun> {
+  const { ui, web } = processes(app);
+  const before = { ui: cpuMilliseconds(ui), web: cpuMilliseconds(web) };
+  const run = await app.executeAsync<StepRun>(STEP_SCRIPT, key, count, interval);
+  if (run.error) throw new Error(run.error);
+  run.cpu = {
+    web: (cpuMilliseconds(web) - before.web) / count,
+    ui: (cpuMilliseconds(ui) - before.ui) / count,
+  };
+  return run;
 }
 
 /** Runs in the page: frames with nothing to redraw, the floor of the figures above. */
@@ -108,6 +189,31 @@ const next = () => {
     channel.port1.onmessage = () => {
       times.push(performance.now() - start);
       if (times.length < frames) next(); else done(times);
+    };
+    channel.port2.postMessage(0);
+  });
+};
+next();`;
+
+/**
+ * Runs in the page: a plain layer over the whole window changes colour each frame. This is what
+ * any step that scrolls costs at least: the renderer redraws and hands over every pixel.
+ */
+const FULL_REPAINT_SCRIPT = `
+const [frames, done] = arguments;
+const layer = document.createElement("div");
+layer.style.cssText = "position:fixed;inset:0;z-index:1000;background:#101820";
+document.body.append(layer);
+const times = [];
+const next = () => {
+  const start = performance.now();
+  layer.style.background = times.length % 2 ? "#101820" : "#182030";
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      times.push(performance.now() - start);
+      if (times.length < frames) setTimeout(next, 33);
+      else { layer.remove(); done(times); }
     };
     channel.port2.postMessage(0);
   });
@@ -145,33 +251,33 @@ async function main(): Promise<void> {
       `return Number(document.querySelector("[data-catalog-root]").getAttribute("data-columns"));`,
     );
     console.log(`grid_keys: ${ITEMS} films, ${columns} columns, 1920×1080 window`);
-    const down = await app.executeAsync<StepRun>(
-      STEP_SCRIPT,
-      "ArrowDown",
-      VERTICAL_STEPS,
-      REPEAT_INTERVAL_MS,
-    );
-    if (down.error) throw new Error(down.error);
+    const down = await steps(app, "ArrowDown", VERTICAL_STEPS, REPEAT_INTERVAL_MS);
     report("ArrowDown (held)", down);
-    const right = await app.executeAsync<StepRun>(
-      STEP_SCRIPT,
-      "ArrowRight",
-      Math.min(HORIZONTAL_STEPS, columns - 1),
-      REPEAT_INTERVAL_MS,
-    );
-    if (right.error) throw new Error(right.error);
-    const up = await app.executeAsync<StepRun>(STEP_SCRIPT, "ArrowUp", VERTICAL_STEPS, 0);
-    if (up.error) throw new Error(up.error);
-    report("ArrowUp (no pause)", up);
-    report("all steps", {
-      times: [...down.times, ...right.times, ...up.times],
-      handler: [...down.handler, ...right.handler, ...up.handler],
-      built: Math.max(down.built, right.built, up.built),
-      index: up.index,
+    const sideways: StepRun[] = [];
+    for (let pass = 0; pass < HORIZONTAL_PASSES; pass++) {
+      sideways.push(await steps(app, "ArrowRight", columns - 1, REPEAT_INTERVAL_MS));
+      sideways.push(await steps(app, "ArrowLeft", columns - 1, REPEAT_INTERVAL_MS));
+    }
+    report("ArrowRight/Left (held)", {
+      ...merge(sideways),
+      cpu: {
+        web: sideways.reduce((sum, run) => sum + run.cpu!.web, 0) / sideways.length,
+        ui: sideways.reduce((sum, run) => sum + run.cpu!.ui, 0) / sideways.length,
+      },
     });
+    const up = await steps(app, "ArrowUp", VERTICAL_STEPS, 0);
+    report("ArrowUp (no pause)", up);
+    const all = merge([down, ...sideways, up]);
+    report("all steps", all);
+    report("  steps that scrolled", only(all, true));
+    report("  steps in place", only(all, false));
     const idle = await app.executeAsync<number[]>(IDLE_FRAMES_SCRIPT, 60);
     console.log(
-      `${"idle frame".padEnd(20)} ${String(idle.length).padStart(4)} frames to painted: ${figures(idle)}`,
+      `${"idle frame".padEnd(24)} ${String(idle.length).padStart(4)} frames to painted: ${figures(idle)}`,
+    );
+    const full = await app.executeAsync<number[]>(FULL_REPAINT_SCRIPT, 60);
+    console.log(
+      `${"whole window redrawn".padEnd(24)} ${String(full.length).padStart(4)} frames to painted: ${figures(full)}`,
     );
     console.log("goal: median under 16 ms, p99 under 50 ms (to painted)");
   } finally {

@@ -13,6 +13,11 @@ function shown(element: Element): boolean {
   return element.getClientRects().length > 0 && !element.closest("[hidden], [inert]");
 }
 
+/** Whether the element belongs to the focusable set of any container holding it. */
+export function isFocusTarget(element: Element): boolean {
+  return element.matches(FOCUSABLE) && shown(element);
+}
+
 /** Focus targets of a container in document order, only those with a layout box. */
 export function focusableSet(container: ParentNode, linear = false): HTMLElement[] {
   const found = container.querySelectorAll<HTMLElement>(linear ? LINEAR : FOCUSABLE);

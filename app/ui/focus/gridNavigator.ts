@@ -1,6 +1,6 @@
 // The keyboard model of poster grids and long lists: roving focus, Home/End, row steps with
 // edge confirmation, header actions above the grid, and leaving to the categories.
-import { focusableSet, focusElement, regionOf } from "./dom";
+import { focusElement, isFocusTarget, regionOf } from "./dom";
 import {
   stepFromHeader,
   verticalStep,
@@ -61,6 +61,7 @@ export class GridNavigator {
     const { view } = this;
     const onContainer = event.target === view.container;
     const repeated = this.focus.isRepeated(event);
+    this.markHeld(repeated);
     const handled = () => {
       event.preventDefault();
       event.stopPropagation();
@@ -100,6 +101,20 @@ export class GridNavigator {
     }
   };
 
+  /** Any key-up ends a hold; so does the focus leaving the grid. */
+  readonly onKeyUp = () => this.markHeld(false);
+  readonly onFocusOut = (event: FocusEvent) => {
+    if (!(event.relatedTarget instanceof Node && this.view.container.contains(event.relatedTarget)))
+      this.markHeld(false);
+  };
+
+  /** Marks the root while a key repeats on it, so that styles can skip their animations. */
+  private markHeld(held: boolean): void {
+    const { container } = this.view;
+    if (container.hasAttribute(MARKERS.keysHeld) !== held)
+      container.toggleAttribute(MARKERS.keysHeld, held);
+  }
+
   /** Keys on the header actions above the grid (listened to on the region). */
   readonly onHeaderKeyDown = (event: KeyboardEvent) => {
     const target = event.target as HTMLElement | null;
@@ -129,9 +144,11 @@ export class GridNavigator {
   headerActions(): HTMLElement[] {
     const region = regionOf(this.view.container)?.element;
     if (!region) return [];
-    return focusableSet(region).filter(
+    // Asked on every step up: only the marked buttons are measured, never the grid's items.
+    const marked = region.querySelectorAll<HTMLElement>(`[${MARKERS.contentAction}]`);
+    return Array.from(marked).filter(
       (element) =>
-        element.hasAttribute(MARKERS.contentAction) &&
+        isFocusTarget(element) &&
         (element.compareDocumentPosition(this.view.container) &
           Node.DOCUMENT_POSITION_FOLLOWING) !==
           0,

@@ -22,6 +22,8 @@ export const MARKERS = {
   current: "data-current",
   contentAction: "data-content-action",
   listEdge: "data-list-edge",
+  /** Set on a grid or list root while an arrow key is held on it. */
+  keysHeld: "data-keys-held",
 } as const;
 
 /** Events raised on the window or on regions. */

@@ -52,6 +52,10 @@ function startIndex<T>(
   return Math.min(Math.max(0, remembered.index), items.length - 1);
 }
 
+function itemAt(container: HTMLElement, index: number): HTMLElement | null {
+  return container.querySelector<HTMLElement>(`[${MARKERS.catalogIndex}="${index}"]`);
+}
+
 export function CatalogGrid<T>(props: CatalogGridProps<T>) {
   const { items, identity, memoryKey, grid, label } = props;
   const focus = useFocusService();
@@ -131,14 +135,23 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
         scale: g.scale,
       });
       if (offset !== null) element.scrollTop = offset;
-      flushSync(() => {
+      // The row is in view already: focusing must not scroll anything else.
+      const built = itemAt(element, index);
+      if (built) {
+        // The usual step: the row was built in the margin. Focus moves now, while the layout
+        // is still clean, and the rows follow the scroll when React renders after this key.
+        built.focus({ preventScroll: true });
         setScrollTop(element.scrollTop);
         setCurrent(index);
-      });
+      } else {
+        // A jump beyond the built rows: build them first.
+        flushSync(() => {
+          setScrollTop(element.scrollTop);
+          setCurrent(index);
+        });
+        itemAt(element, index)?.focus({ preventScroll: true });
+      }
       focus.memory.write(memoryKey, { top: element.scrollTop });
-      // The row is in view already: focusing must not scroll anything else.
-      const item = element.querySelector<HTMLElement>(`[${MARKERS.catalogIndex}="${index}"]`);
-      item?.focus({ preventScroll: true });
     },
     [focus, grid, memoryKey],
   );
@@ -241,6 +254,8 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
       data-memory-key={memoryKey}
       data-columns={geometry.columns}
       onKeyDown={(event) => navigator.current?.onKeyDown(event.nativeEvent)}
+      onKeyUp={() => navigator.current?.onKeyUp()}
+      onBlur={(event) => navigator.current?.onFocusOut(event.nativeEvent)}
       onScroll={onScroll}
     >
       <div className="tv-catalog__inner" style={{ height: rows * geometry.rowHeight }}>
