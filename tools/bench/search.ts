@@ -20,8 +20,18 @@ import {
 const FILMS = Number(process.argv[2] ?? 300_000);
 const SERIES = Number(process.argv[3] ?? 40_000);
 const CHANNELS = Number(process.argv[4] ?? 30_000);
-/** Idle time between keystrokes lets the collector run; `--expose-gc` models it. */
-const collect = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
+/**
+ * Idle time between keystrokes lets the collector run and finish its sweeping on its helper
+ * threads; `--expose-gc` and a pause model it, so that a keystroke's processor time is its own.
+ */
+const runCollector = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
+const IDLE_MS = 300;
+/** Each query is typed this many times; the least time per letter is kept (a shared machine). */
+const TRIALS = 3;
+function collect(): void {
+  runCollector();
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, IDLE_MS);
+}
 
 /** Six-letter starts of title words, from the most frequent (most matches) to rarer ones. */
 function typedQueries(keys: readonly string[]): string[] {
@@ -91,23 +101,29 @@ function main(): void {
   // Warm-up so that the figures are those of optimised code.
   searchCatalog(indexes, "warm", visibility);
 
-  console.log("\nKeystrokes (letter 1 searches nothing; goal: letter 2 < 50 ms, later < 16 ms)");
+  console.log(
+    `\nKeystrokes (letter 1 searches nothing; goal: letter 2 < 50 ms, later < 16 ms; least of ${TRIALS} typings, each with a new viewer context so that ranks start cold)`,
+  );
   const worstLater: number[] = [];
   for (const query of typedQueries(movies.value.keys)) {
+    const least = new Array<number>(query.length).fill(Infinity);
     let previous: SearchResults | undefined;
-    const times: string[] = [];
-    for (let length = 1; length <= query.length; length++) {
-      collect();
-      const step = time(() => searchCatalog(indexes, query.slice(0, length), visibility, previous));
-      previous = step.value;
-      times.push(step.cpu.toFixed(1));
-      if (length > 2) worstLater.push(step.cpu);
+    for (let trial = 0; trial < TRIALS; trial++) {
+      const context = { ...visibility };
+      previous = undefined;
+      for (let length = 1; length <= query.length; length++) {
+        collect();
+        const step = time(() => searchCatalog(indexes, query.slice(0, length), context, previous));
+        previous = step.value;
+        least[length - 1] = Math.min(least[length - 1], step.cpu);
+      }
     }
+    worstLater.push(...least.slice(2));
     const counts = `${previous?.live?.total ?? 0}/${previous?.movies?.total ?? 0}/${previous?.series?.total ?? 0}`;
     collect();
-    const fresh = time(() => searchCatalog(indexes, query, visibility));
+    const fresh = time(() => searchCatalog(indexes, query, { ...visibility }));
     console.log(
-      `  "${query}"  per letter ms: ${times.join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
+      `  "${query}"  per letter ms: ${least.map((cpu) => cpu.toFixed(1)).join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
     );
   }
   console.log(`  slowest keystroke after the second letter: ${ms(Math.max(...worstLater))}`);

@@ -28,8 +28,9 @@ function scan(index: SearchIndex<unknown>, words: readonly string[]): Int32Array
   const { text, starts, haystacks } = index;
   const longest = longestWord(words);
   const needle = words[longest];
-  const found: number[] = [];
   const last = haystacks.length;
+  const found = new Int32Array(last);
+  let count = 0;
   let entry = 0;
   let at = text.indexOf(needle);
   while (at >= 0) {
@@ -44,11 +45,33 @@ function scan(index: SearchIndex<unknown>, words: readonly string[]): Int32Array
       }
       entry = low;
     }
-    if (words.length === 1 || holdsAll(haystacks[entry], words, longest)) found.push(entry);
+    if (words.length === 1 || holdsAll(haystacks[entry], words, longest)) found[count++] = entry;
     if (++entry >= last) break;
     at = text.indexOf(needle, starts[entry]);
   }
-  return Int32Array.from(found);
+  return found.slice(0, count);
+}
+
+/**
+ * The words of `words` that the previous matches may lack: every earlier match holds each word
+ * of the previous query already, so a word met there again needs no second look.
+ */
+function newWords(words: readonly string[], previousQuery: string): string[] {
+  const known = new Set(previousQuery.split(" "));
+  return words.filter((word) => !known.has(word));
+}
+
+/** The previous matches that also hold every word. */
+function narrow(index: SearchIndex<unknown>, previous: Int32Array, words: readonly string[]) {
+  if (words.length === 0) return previous;
+  const { haystacks } = index;
+  const kept = new Int32Array(previous.length);
+  let count = 0;
+  for (let at = 0; at < previous.length; at++) {
+    const entry = previous[at];
+    if (holdsAll(haystacks[entry], words, -1)) kept[count++] = entry;
+  }
+  return kept.slice(0, count);
 }
 
 /**
@@ -63,10 +86,8 @@ export function matchEntries(
   const words = query.split(" ").filter(Boolean);
   if (words.length === 0) return { index, query, entries: new Int32Array(0) };
   if (previous && previous.index === index && query.startsWith(previous.query)) {
-    const narrowed = previous.entries.filter((entry) =>
-      holdsAll(index.haystacks[entry], words, -1),
-    );
-    return { index, query, entries: narrowed };
+    const entries = narrow(index, previous.entries, newWords(words, previous.query));
+    return { index, query, entries };
   }
   return { index, query, entries: scan(index, words) };
 }

@@ -199,8 +199,11 @@ describe("generated catalog", () => {
   const hidden = new Set(categories.filter((_, i) => i % 3 === 0).map((c) => c.category_id));
   const context = visibility({ hidden: { live: new Set(), movies: hidden, series: new Set() } });
 
-  it("gives the same results when narrowing letter by letter as when searching afresh", () => {
-    const word = index.keys.find((key) => key.length >= 8)!.slice(0, 6);
+  it.each([
+    ["one word", (key: string) => key.length >= 8, 6],
+    ["two words, the second one started", (key: string) => /^\S{2,4} \S{3,}/.test(key), 8],
+  ])("gives the same results when narrowing letter by letter as afresh: %s", (_, pick, size) => {
+    const word = index.keys.find(pick)!.slice(0, size);
     let previous: SearchResults | undefined;
     for (let length = 1; length <= word.length; length++) {
       const query = word.slice(0, length);

@@ -3,15 +3,10 @@
 import type { LiveStream, Movie, Series } from "../../provider/types";
 import type { Version } from "../grouping";
 import { matchEntries, type IndexMatches } from "./matchEntries";
+import { entryRanker } from "./entryRanks";
 import { normaliseSearchText, queryCounts } from "./normalise";
 import type { SearchIndex, VersionEntry } from "./searchIndex";
-import {
-  allowedVersions,
-  bestLanguageRank,
-  bestSeriesVersion,
-  liveRank,
-  type SearchVisibility,
-} from "./visibility";
+import { allowedVersions, bestSeriesVersion, type SearchVisibility } from "./visibility";
 
 export const MAX_RESULTS = 60;
 const MAX_RANK = 7;
@@ -76,7 +71,6 @@ export function sortKey(matchClassValue: number, rank: number, keyLength: number
   return high * ENTRY_BITS + entry;
 }
 
-type Ranker<E> = (entry: E) => number;
 type HitMaker<E, T> = (entry: E, matchClass: number, rank: number) => SearchHit<T>;
 
 /** Unknown rank in the per-entry rank cache. */
@@ -96,37 +90,68 @@ function rankCache(index: SearchIndex<unknown>, visibility: SearchVisibility): I
   return ranks;
 }
 
+/**
+ * Keeps the smallest sort keys met, in order: a bounded insertion list, so that a keystroke
+ * matching a hundred thousand entries orders sixty of them, not all.
+ */
+class SmallestKeys {
+  readonly keys: Float64Array;
+  count = 0;
+
+  constructor(readonly limit: number) {
+    this.keys = new Float64Array(limit);
+  }
+
+  offer(key: number): void {
+    const keys = this.keys;
+    let at = this.count;
+    if (at === this.limit) {
+      if (key >= keys[at - 1]) return;
+      at--;
+    } else this.count++;
+    while (at > 0 && keys[at - 1] > key) {
+      keys[at] = keys[at - 1];
+      at--;
+    }
+    keys[at] = key;
+  }
+}
+
+const PER_RANK = MAX_KEY_LENGTH + 1;
+const PER_CLASS = (MAX_RANK + 1) * PER_RANK;
+
 function rankMatches<E, T>(
   index: SearchIndex<E>,
   query: string,
   previous: IndexMatches | undefined,
   visibility: SearchVisibility,
-  rankOf: Ranker<E>,
   hitOf: HitMaker<E, T>,
 ): KindResults<T> {
   const matches = matchEntries(index as SearchIndex<unknown>, query, previous);
   const ranks = rankCache(index as SearchIndex<unknown>, visibility);
+  const rankOf = entryRanker(index as SearchIndex<unknown>, visibility);
   const words = query.split(" ").filter(Boolean);
   const spacedWords = words.map((word) => " " + word);
-  const keys = new Float64Array(matches.entries.length);
+  const best = new SmallestKeys(MAX_RESULTS);
+  const entries = matches.entries;
   let count = 0;
-  for (const entry of matches.entries) {
+  for (let at = 0; at < entries.length; at++) {
+    const entry = entries[at];
     let rank = ranks[entry];
-    if (rank === UNRANKED) ranks[entry] = rank = Math.min(rankOf(index.entries[entry]), MAX_RANK);
+    if (rank === UNRANKED) ranks[entry] = rank = Math.min(rankOf(entry), MAX_RANK);
     if (rank < 0) continue;
+    count++;
     const key = index.keys[entry];
     const cls = matchClass(key, index.haystacks[entry], query, words, spacedWords);
-    keys[count++] = sortKey(cls, rank, key.length, entry);
+    best.offer(sortKey(cls, rank, key.length, entry));
   }
-  const ordered = keys.subarray(0, count).sort();
   const hits: SearchHit<T>[] = [];
-  for (let position = 0; position < Math.min(count, MAX_RESULTS); position++) {
-    const value = ordered[position];
+  for (let position = 0; position < best.count; position++) {
+    const value = best.keys[position];
     const entry = value % ENTRY_BITS;
     const high = (value - entry) / ENTRY_BITS;
-    const perClass = (MAX_RANK + 1) * (MAX_KEY_LENGTH + 1);
-    const cls = Math.floor(high / perClass);
-    const rank = Math.floor((high % perClass) / (MAX_KEY_LENGTH + 1));
+    const cls = Math.floor(high / PER_CLASS);
+    const rank = Math.floor((high % PER_CLASS) / PER_RANK);
     hits.push(hitOf(index.entries[entry], cls, rank));
   }
   return { hits, total: count, matches };
@@ -135,8 +160,6 @@ function rankMatches<E, T>(
 interface VersionKind<T> {
   hidden: ReadonlySet<string>;
   kids: boolean;
-  /** Rank of a work from its allowed versions (never empty). */
-  rankOf(allowed: readonly Version<T>[]): number;
   shownOf(allowed: readonly Version<T>[]): Version<T>;
   idOf(item: T): number;
   /** Films name a result with several allowed versions by its group key. */
@@ -152,20 +175,10 @@ function versionResults<T extends Movie | Series>(
   kind: VersionKind<T>,
 ): KindResults<T> {
   const allowedOf = (entry: VersionEntry<T>) => allowedVersions(entry, kind.hidden, kind.kids);
-  return rankMatches<VersionEntry<T>, T>(
-    index,
-    query,
-    previous,
-    visibility,
-    (entry) => {
-      const allowed = allowedOf(entry);
-      return allowed.length ? kind.rankOf(allowed) : -1;
-    },
-    (entry, cls, rank) => {
-      const allowed = allowedOf(entry);
-      return versionHit(kind.shownOf(allowed), allowed, cls, rank, kind.idOf, kind.groupId);
-    },
-  );
+  return rankMatches<VersionEntry<T>, T>(index, query, previous, visibility, (entry, cls, rank) => {
+    const allowed = allowedOf(entry);
+    return versionHit(kind.shownOf(allowed), allowed, cls, rank, kind.idOf, kind.groupId);
+  });
 }
 
 function versionHit<T extends Movie | Series>(
@@ -206,7 +219,6 @@ export function searchCatalog(
       query,
       previous?.live?.matches,
       visibility,
-      (channel) => liveRank(channel, visibility, live.categoryLanguages),
       (channel, cls, rank) => ({ item: channel, id: channel.stream_id, matchClass: cls, rank }),
     );
   }
@@ -214,7 +226,6 @@ export function searchCatalog(
     results.movies = versionResults(movies, query, previous?.movies?.matches, visibility, {
       hidden: visibility.hidden.movies,
       kids: visibility.kids,
-      rankOf: (allowed) => bestLanguageRank(allowed, visibility.audio),
       shownOf: (allowed) => allowed[0],
       idOf: (movie) => movie.stream_id,
       groupId: true,
@@ -226,7 +237,6 @@ export function searchCatalog(
     results.series = versionResults(series, query, previous?.series?.matches, visibility, {
       hidden: visibility.hidden.series,
       kids: visibility.kids,
-      rankOf: (allowed) => best(allowed).rank,
       shownOf: (allowed) => best(allowed).version,
       idOf: (item) => item.series_id,
       groupId: false,

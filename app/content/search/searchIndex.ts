@@ -4,6 +4,7 @@ import type { Category, LiveStream, Movie, Series } from "../../provider/types";
 import { memoPerList, type FilmGroups, type SeriesGroups, type Version } from "../grouping";
 import { analyseTitle, categoryLanguage, filmYear, seriesYear } from "../titles";
 import { itemName } from "../sorting";
+import { versionTable, type VersionTable } from "./entryRanks";
 import { normaliseSearchText, replaceLigatures } from "./normalise";
 
 export interface SearchIndex<E> {
@@ -17,6 +18,8 @@ export interface SearchIndex<E> {
   starts: Int32Array;
   /** Category id to its category language (the live and series visibility ranks). */
   categoryLanguages: Map<string, string | undefined>;
+  /** The categories (and film languages) of each entry's versions, numbered for ranking. */
+  versions: VersionTable;
 }
 
 /** A film or series entry: the versions of one work (or one item alone), best first. */
@@ -46,8 +49,8 @@ function assemble<E>(
   keys: string[],
   years: (number | undefined)[],
   categories: readonly Category[],
+  versions: VersionTable,
 ): SearchIndex<E> {
-  const haystacks: string[] = new Array(keys.length);
   const starts = new Int32Array(keys.length + 1);
   const parts: string[] = new Array(keys.length);
   let offset = 0;
@@ -55,20 +58,29 @@ function assemble<E>(
     const key = keys[index];
     const year = years[index];
     const haystack = year === undefined ? key : key ? `${key} ${year}` : String(year);
-    haystacks[index] = haystack;
     parts[index] = haystack + "\n";
     starts[index] = offset;
     offset += haystack.length + 1;
   }
   starts[keys.length] = offset;
+  // Keys and haystacks become views into the joined text: flat (substring search never has to
+  // flatten a built-up string during a keystroke) and without a second copy of the characters.
+  const text = parts.join("");
+  const haystacks: string[] = new Array(keys.length);
+  for (let index = 0; index < keys.length; index++) {
+    const start = starts[index];
+    haystacks[index] = text.slice(start, starts[index + 1] - 1);
+    if (keys[index]) keys[index] = text.slice(start, start + keys[index].length);
+  }
   return {
     kind,
     entries,
     keys,
     haystacks,
-    text: parts.join(""),
+    text,
     starts,
     categoryLanguages: languagesOf(categories),
+    versions,
   };
 }
 
@@ -83,13 +95,15 @@ function buildLiveIndex(list: readonly LiveStream[], categories: readonly Catego
     const name = itemName(list[index]);
     keys[index] = SEPARATOR_LINE.test(name) ? "" : searchKey(name, analyseTitle(name).key);
   }
-  return assemble("live", [...list], keys, [], categories);
+  const entries = [...list];
+  const versions = versionTable(entries, (channel) => [{ item: channel }], false);
+  return assemble("live", entries, keys, [], categories, versions);
 }
 
 /** The live channels' index, one entry per channel. */
 export const liveSearchIndex = memoPerList(buildLiveIndex);
 
-function buildVersionIndex<T extends { name: unknown }>(
+function buildVersionIndex<T extends { name: unknown; category_id?: unknown }>(
   kind: "movies" | "series",
   list: readonly T[],
   versionOf: (item: T) => Version<T> | undefined,
@@ -120,7 +134,8 @@ function buildVersionIndex<T extends { name: unknown }>(
     keys.push(separator ? "" : versionKey(first, first.year ?? yearOf(first.item)));
     years.push(separator ? undefined : year);
   }
-  return assemble(kind, entries, keys, years, categories);
+  const versions = versionTable(entries, (entry) => entry, kind === "movies");
+  return assemble(kind, entries, keys, years, categories, versions);
 }
 
 /**
@@ -144,11 +159,21 @@ export const seriesSearchIndex = memoPerList(
     ),
 );
 
-/** Approximate bytes an index holds: its texts (two bytes a unit) and its tables. */
+/** Below this length a substring is a copy of its characters, from it on a view (V8). */
+const VIEW_FROM_LENGTH = 13;
+const VIEW_BYTES = 32;
+
+function pieceBytes(piece: string): number {
+  return piece.length >= VIEW_FROM_LENGTH ? VIEW_BYTES : 16 + piece.length * 2;
+}
+
+/** Approximate bytes an index holds: its text (two bytes a unit), its views and tables. */
 export function indexBytes(index: SearchIndex<unknown>): number {
+  const { starts, categories, languages } = index.versions;
   let bytes = index.text.length * 2 + index.starts.byteLength;
+  bytes += starts.byteLength + categories.byteLength + (languages?.byteLength ?? 0);
   for (let i = 0; i < index.keys.length; i++)
-    bytes += (index.keys[i].length + index.haystacks[i].length) * 2 + 32;
+    bytes += pieceBytes(index.keys[i]) + pieceBytes(index.haystacks[i]);
   return bytes + index.entries.length * 16;
 }
 

@@ -1,6 +1,6 @@
 // What a viewer may see in search results, and how well each result suits their languages.
-import type { LiveStream, Movie, Series } from "../../provider/types";
-import { languageRank, type Version } from "../grouping";
+import type { Movie, Series } from "../../provider/types";
+import type { Version } from "../grouping";
 import { isAdult } from "../titles";
 import { itemName } from "../sorting";
 
@@ -17,7 +17,8 @@ export interface SearchVisibility {
 
 const adultTitles = new WeakMap<object, boolean>();
 
-function adult(item: { name: unknown }, mode: "title" | "category"): boolean {
+/** Whether the item's name is adult (read once per item). */
+export function adultName(item: { name: unknown }, mode: "title" | "category"): boolean {
   let value = adultTitles.get(item);
   if (value === undefined) {
     value = isAdult(itemName(item), mode);
@@ -36,18 +37,6 @@ export function categoryLanguageRank(language: string | undefined, visibility: S
   return language === own ? 0 : 2;
 }
 
-/** A channel's rank, or -1 when it is hidden from this viewer. */
-export function liveRank(
-  channel: LiveStream,
-  visibility: SearchVisibility,
-  languages: Map<string, string | undefined>,
-): number {
-  const category = categoryOf(channel);
-  if (visibility.hidden.live.has(category)) return -1;
-  if (visibility.kids && adult(channel, "category")) return -1;
-  return categoryLanguageRank(languages.get(category), visibility);
-}
-
 /** The versions of a work this viewer may see. */
 export function allowedVersions<T extends Movie | Series>(
   versions: readonly Version<T>[],
@@ -57,18 +46,11 @@ export function allowedVersions<T extends Movie | Series>(
   let allowed: Version<T>[] | undefined;
   for (let index = 0; index < versions.length; index++) {
     const item = versions[index].item;
-    const shown = !hidden.has(categoryOf(item)) && !(kids && adult(item, "title"));
+    const shown = !hidden.has(categoryOf(item)) && !(kids && adultName(item, "title"));
     if (shown) allowed?.push(versions[index]);
     else allowed ??= versions.slice(0, index);
   }
   return allowed ?? versions;
-}
-
-/** The best language preference rank among the versions (smaller is better). */
-export function bestLanguageRank<T>(versions: readonly Version<T>[], audio: string): number {
-  let best = Infinity;
-  for (const version of versions) best = Math.min(best, languageRank(version.tags.language, audio));
-  return best;
 }
 
 /** The series version shown: the one whose category language suits the viewer best. */
