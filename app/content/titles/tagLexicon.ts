@@ -65,17 +65,19 @@ export function tagText(id: number): string {
 
 const ID_BITS = 8;
 const MERGED_IDS = new Map<number, number>();
+/** 1 for the first words of two-word forms ('FULL', 'WEB'): most words never start one. */
+const startsForm = new Uint8Array(LEXICON_WORDS.length);
 for (const [first, seconds] of TITLE_TWO_WORD_FORMS) {
+  const firstId = ID_OF_WORD.get(first)!;
+  startsForm[firstId] = 1;
   for (const [second, merged] of seconds) {
-    MERGED_IDS.set(
-      (ID_OF_WORD.get(first)! << ID_BITS) | ID_OF_WORD.get(second)!,
-      ID_OF_WORD.get(merged)!,
-    );
+    MERGED_IDS.set((firstId << ID_BITS) | ID_OF_WORD.get(second)!, ID_OF_WORD.get(merged)!);
   }
 }
 
 /** The id of the two-word form made of the words `first` and `second` ('FULL' 'HD' → 'FHD'), or NO_WORD. */
 export function mergedId(first: number, second: number): number {
+  if (startsForm[first] === 0) return NO_WORD;
   return MERGED_IDS.get((first << ID_BITS) | second) ?? NO_WORD;
 }
 
@@ -84,49 +86,56 @@ export function idOfUpperWord(upper: string): number {
   return ID_OF_WORD.get(upper) ?? NO_WORD;
 }
 
-// Open-addressed table from a hash of the upper-case characters to id + 1 (0: empty slot).
-const SLOT_BITS = 9;
-const SLOT_MASK = (1 << SLOT_BITS) - 1;
-const slots = new Int16Array(1 << SLOT_BITS);
+/** Lexicon words are at most this long. */
+export const MAX_LEXICON_LENGTH = 10;
 
-function upperCode(code: number): number {
-  return code >= 97 && code <= 122 ? code - 32 : code;
-}
-
-function slotOf(hash: number): number {
-  return (hash ^ (hash >>> SLOT_BITS)) & SLOT_MASK;
-}
-
-function hashOf(text: string, start: number, end: number): number {
-  let hash = 0;
-  for (let index = start; index < end; index++) {
-    hash = (Math.imul(hash, 31) + upperCode(text.charCodeAt(index))) | 0;
+// The words by shape: first character (ASCII) and length. A shape holds one to three words,
+// so a word of a title is found by comparing its characters with these few.
+const SHAPE_BITS = 4;
+const shapeOf = (code: number, size: number) => (code << SHAPE_BITS) | size;
+const shapeStarts = new Uint16Array((128 << SHAPE_BITS) + 1);
+const shapeIds = new Int16Array(LEXICON_WORDS.length);
+{
+  const byShape = LEXICON_WORDS.map((word, id) => ({
+    id,
+    shape: shapeOf(word.charCodeAt(0), word.length),
+  }));
+  byShape.sort((a, b) => a.shape - b.shape || a.id - b.id);
+  for (const [at, { id, shape }] of byShape.entries()) {
+    shapeIds[at] = id;
+    shapeStarts[shape + 1] = at + 1;
   }
-  return hash;
+  for (let shape = 1; shape < shapeStarts.length; shape++) {
+    shapeStarts[shape] = Math.max(shapeStarts[shape], shapeStarts[shape - 1]);
+  }
 }
 
-for (const [id, word] of LEXICON_WORDS.entries()) {
-  let slot = slotOf(hashOf(word, 0, word.length));
-  while (slots[slot] !== 0) slot = (slot + 1) & SLOT_MASK;
-  slots[slot] = id + 1;
+/**
+ * Whether a word starting with the character `code` and `size` units long has the first
+ * character and length of a lexicon word: only such words are upper-cased or looked up.
+ */
+export function hasLexiconShape(code: number, size: number): boolean {
+  if (code >= 128 || size > MAX_LEXICON_LENGTH) return false;
+  const shape = shapeOf(code, size);
+  return shapeStarts[shape] !== shapeStarts[shape + 1];
 }
 
 /**
  * The id of the word `text[start, end)` read in upper case, or NO_WORD. Only for words of
- * ASCII characters: other words are upper-cased by `idOfUpperWord`.
+ * ASCII characters starting with a digit, "+" or a capital: others go through `idOfUpperWord`.
  */
 export function idOfAsciiWord(text: string, start: number, end: number): number {
   const size = end - start;
-  for (
-    let slot = slotOf(hashOf(text, start, end));
-    slots[slot] !== 0;
-    slot = (slot + 1) & SLOT_MASK
-  ) {
-    const id = slots[slot] - 1;
+  if (size > MAX_LEXICON_LENGTH) return NO_WORD;
+  const shape = shapeOf(text.charCodeAt(start), size);
+  const stop = shapeStarts[shape + 1];
+  for (let at = shapeStarts[shape]; at < stop; at++) {
+    const id = shapeIds[at];
     const word = LEXICON_WORDS[id];
-    if (word.length !== size) continue;
-    let index = 0;
-    while (index < size && word.charCodeAt(index) === upperCode(text.charCodeAt(start + index))) {
+    let index = 1;
+    while (index < size) {
+      const code = text.charCodeAt(start + index);
+      if (word.charCodeAt(index) !== (code >= 97 && code <= 122 ? code - 32 : code)) break;
       index++;
     }
     if (index === size) return id;

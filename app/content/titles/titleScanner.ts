@@ -1,4 +1,5 @@
 import {
+  hasLexiconShape,
   idOfAsciiWord,
   idOfUpperWord,
   NOT_A_TAG,
@@ -8,17 +9,24 @@ import {
   NO_WORD,
 } from "./tagLexicon";
 import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
-import { TAG_WORDS, TITLE_TWO_WORD_FORMS } from "./tagWords";
 
 // The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
 // reused typed arrays instead of objects, tag words are looked up from the title's characters
 // in place, and a word is only copied out of the title when it goes into the title key.
 
+// Character classes. DIGIT and WIDE are the word flags HAS_DIGIT and NON_ASCII, so that a
+// word's flags are read straight from the classes of its characters.
 const WORD = 1;
 /** A digit, "+" or an upper-case letter: the word may be a tag word. */
 const TAG_START = 2;
-const LOWER = 4;
-const DIGIT = 8;
+const DIGIT = HAS_DIGIT;
+/** A word character above ASCII. */
+const WIDE = NON_ASCII;
+const LOWER = 32;
+/** "(", "[", "{" open a bracket group, ")", "]", "}" close it, "|" does either. */
+const OPENS = 64;
+const CLOSES = 128;
+const PIPE = OPENS | CLOSES;
 
 const ASCII_CLASS = new Uint8Array(128);
 for (let code = 0; code < 128; code++) {
@@ -26,47 +34,37 @@ for (let code = 0; code < 128; code++) {
   if (/[0-9]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START | DIGIT;
   else if (/[+A-Z]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START;
   else if (/[a-z]/.test(char)) ASCII_CLASS[code] = WORD | LOWER;
+  else if (/[([{]/.test(char)) ASCII_CLASS[code] = OPENS;
+  else if (/[)\]}]/.test(char)) ASCII_CLASS[code] = CLOSES;
+  else if (char === "|") ASCII_CLASS[code] = PIPE;
 }
 
 /**
- * Word characters: ASCII letters, digits and "+", and every UTF-16 unit from 192 upward
- * except ×, ÷, general punctuation and CJK punctuation.
+ * Word characters above ASCII: every UTF-16 unit from 192 upward except ×, ÷, general
+ * punctuation and CJK punctuation.
  */
-export function isTitleWordUnit(code: number): boolean {
-  if (code < 128) return (ASCII_CLASS[code] & WORD) !== 0;
-  return (
-    code >= 192 &&
+function wideClass(code: number): number {
+  return code >= 192 &&
     code !== 215 &&
     code !== 247 &&
     (code < 8192 || code > 8303) &&
     (code < 12288 || code > 12351)
-  );
+    ? WORD | WIDE
+    : 0;
 }
 
-/** Longer words are never tags, so they are never upper-cased. */
-export const MAX_TAG_LENGTH = 10;
-
-/**
- * For each ASCII first character, a bit per length (1–10) of the upper forms that may be
- * tag words or parts of two-word forms. Other mixed-case words are not upper-cased at all.
- */
-const CANDIDATE_SHAPES = new Uint16Array(128);
-for (const word of [
-  ...TAG_WORDS.keys(),
-  ...TITLE_TWO_WORD_FORMS.keys(),
-  ...[...TITLE_TWO_WORD_FORMS.values()].flatMap((seconds) => [...seconds.keys()]),
-]) {
-  CANDIDATE_SHAPES[word.charCodeAt(0)] |= 1 << word.length;
+function classOf(code: number): number {
+  return code < 128 ? ASCII_CLASS[code] : wideClass(code);
 }
 
-/** Whether a word starting with `code` and `size` units long is shaped like a tag word. */
+/** Word characters: ASCII letters, digits and "+", and the word characters above ASCII. */
+export function isTitleWordUnit(code: number): boolean {
+  return (classOf(code) & WORD) !== 0;
+}
+
+/** Whether a word starting with `code` and `size` units long may be a tag word ('1080p', 'Multi'). */
 function isCandidate(code: number, size: number): boolean {
-  return (
-    size <= MAX_TAG_LENGTH &&
-    code < 128 &&
-    (ASCII_CLASS[code] & TAG_START) !== 0 &&
-    (CANDIDATE_SHAPES[code] & (1 << size)) !== 0
-  );
+  return code < 128 && (ASCII_CLASS[code] & TAG_START) !== 0 && hasLexiconShape(code, size);
 }
 
 /**
@@ -137,45 +135,28 @@ export class TitleScanner {
 
     while (index < length) {
       const code = text.charCodeAt(index);
-      if (!isTitleWordUnit(code)) {
-        index++;
-        if (code === 40 || code === 91 || code === 123 || (code === 124 && open < 0)) {
-          if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
-          open = this.openGroup();
-        } else if ((code === 41 || code === 93 || code === 125 || code === 124) && open >= 0) {
-          this.groupEnd[open] = this.count;
-          this.groupClosed[open] = 1;
-          open = -1;
-        }
+      const kind = classOf(code);
+      index++;
+      if (!(kind & WORD)) {
+        if (kind & PIPE) open = this.bracketMark(kind, open);
         continue;
       }
 
-      const start = index;
-      let flags = 0;
-      let lower = false;
-      if (code < 128) {
-        const kind = ASCII_CLASS[code];
-        if (kind & LOWER) lower = true;
-        if (kind & DIGIT) flags |= HAS_DIGIT;
-      } else flags |= NON_ASCII;
-      while (++index < length) {
-        const next = text.charCodeAt(index);
-        if (next < 128) {
-          const kind = ASCII_CLASS[next];
-          if ((kind & WORD) === 0) break;
-          if (kind & LOWER) lower = true;
-          else if (kind & DIGIT) flags |= HAS_DIGIT;
-        } else if (isTitleWordUnit(next)) flags |= NON_ASCII;
-        else break;
+      const start = index - 1;
+      let seen = kind;
+      for (; index < length; index++) {
+        const next = classOf(text.charCodeAt(index));
+        if (!(next & WORD)) break;
+        seen |= next;
       }
-      if (!lower && !(flags & NON_ASCII)) flags |= OWN_UPPER;
+      const flags = (seen & (HAS_DIGIT | NON_ASCII)) | (seen & (LOWER | WIDE) ? 0 : OWN_UPPER);
 
       let id = NO_WORD;
-      if (isCandidate(code, index - start)) {
-        id =
-          flags & NON_ASCII
-            ? idOfUpperWord(text.slice(start, index).toUpperCase())
-            : idOfAsciiWord(text, start, index);
+      if (kind & TAG_START) {
+        if (!(flags & NON_ASCII)) id = idOfAsciiWord(text, start, index);
+        else if (isCandidate(code, index - start)) {
+          id = idOfUpperWord(text.slice(start, index).toUpperCase());
+        }
       }
 
       const previous = this.count - 1;
@@ -197,6 +178,20 @@ export class TitleScanner {
       this.pushWord(start, index, flags, id);
     }
     if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
+  }
+
+  /** Opens or closes a bracket group at a mark; answers the open group, or -1. */
+  private bracketMark(kind: number, open: number): number {
+    if (kind === OPENS || (kind === PIPE && open < 0)) {
+      // A group opened inside another empties the outer one.
+      if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
+      return this.openGroup();
+    }
+    if (open >= 0) {
+      this.groupEnd[open] = this.count;
+      this.groupClosed[open] = 1;
+    }
+    return -1;
   }
 
   /** Nothing, one space or one "-" between two words. */
