@@ -60,7 +60,11 @@ export async function sendBody(
     pieces = [Buffer.from(ERROR_PAGE)];
   }
   const total = pieces.reduce((sum, piece) => sum + piece.byteLength, 0);
-  const headers: Record<string, string | number> = { "content-type": contentType };
+  // Readable from any page too: the window benchmark parses the same body in the program's page.
+  const headers: Record<string, string | number> = {
+    "content-type": contentType,
+    "access-control-allow-origin": "*",
+  };
   if (!faults.noLength) headers["content-length"] = total;
   response.writeHead(200, headers);
 

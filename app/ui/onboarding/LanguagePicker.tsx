@@ -5,6 +5,9 @@ import { languageGroupName } from "../i18n";
 import { useText } from "../i18n/useText";
 import { languageChoices, toggleLanguage } from "./languageChoices";
 
+/** A box that takes no part in the layout. */
+const OWN_BOX = { display: "contents" } as const;
+
 interface Props {
   names: readonly string[];
   chosen: string[] | null;
@@ -36,16 +39,22 @@ export function LanguagePicker({ names, chosen, unlabelledIncluded, onChange }: 
         {t("languagesAll")}
       </button>
       {shown.map(({ language, count }) => (
-        <button
-          key={language}
-          type="button"
-          className="tv-button tv-option"
-          aria-pressed={chosen?.includes(language) ?? false}
-          onClick={() => onChange(toggleLanguage(chosen, language), unlabelledIncluded)}
-        >
-          <span>{name(language)}</span>{" "}
-          <small>{count === 1 ? t("languagesCountOne") : t("languagesCount", { n: count })}</small>
-        </button>
+        // Each toggle sits in a box of its own: the options are a multiple choice, so moving
+        // down a row must reach the option below, not jump back to the one pressed option of
+        // a single-choice group.
+        <span key={language} style={OWN_BOX}>
+          <button
+            type="button"
+            className="tv-button tv-option"
+            aria-pressed={chosen?.includes(language) ?? false}
+            onClick={() => onChange(toggleLanguage(chosen, language), unlabelledIncluded)}
+          >
+            <span>{name(language)}</span>{" "}
+            <small>
+              {count === 1 ? t("languagesCountOne") : t("languagesCount", { n: count })}
+            </small>
+          </button>
+        </span>
       ))}
       {choices.more.length > 0 && (
         <button type="button" className="tv-button tv-link" onClick={() => setShowMore(!showMore)}>

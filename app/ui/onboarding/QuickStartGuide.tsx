@@ -1,7 +1,7 @@
 // The first-run guide: interface language and text size, the way in ("Nouvel appareil" opens
 // the subscriptions), then the languages the household watches. Only Back leaves a step; the
 // guide itself cannot be closed otherwise.
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { appStore, useAppState } from "../../state";
 import type { Density } from "../../state/records";
 import { Dialog } from "../dialog/Dialog";
@@ -41,17 +41,28 @@ export function QuickStartGuide() {
   // A subscription that became active while choosing the way in leads to the languages.
   const step: GuideStep =
     chosenStep === "source" && profile && !subscriptionsOpen ? "languages" : chosenStep;
-  // The pressed option, else the step's primary button, once the step is drawn.
+  // The pressed option, else the step's primary button, once the step is drawn; again when the
+  // languages arrive, unless the user has moved meanwhile. A step whose primary button is still
+  // disabled takes its first usable button, so that the focus never falls behind the guide.
+  const [contentChanges, setContentChanges] = useState(0);
+  const autoFocused = useRef<Element | null>(null);
   useEffect(() => {
     const timer = setTimeout(() => {
       const root = box.current;
+      const active = document.activeElement;
+      if (!root) return;
+      if (root.contains(active) && active !== autoFocused.current) return;
       const target =
-        root?.querySelector<HTMLElement>("[aria-pressed='true']") ??
-        root?.querySelector<HTMLElement>("[data-primary]");
-      if (target) focusElement(target);
+        root.querySelector<HTMLElement>("[aria-pressed='true']") ??
+        root.querySelector<HTMLElement>("[data-primary]:enabled") ??
+        root.querySelector<HTMLElement>("button:enabled");
+      if (!target) return;
+      focusElement(target);
+      autoFocused.current = target;
     }, FOCUS_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [step]);
+  }, [step, contentChanges]);
+  const contentChanged = useCallback(() => setContentChanges((n) => n + 1), []);
 
   const back = () => {
     const index = STEPS.indexOf(step);
@@ -68,7 +79,12 @@ export function QuickStartGuide() {
         </header>
         {step === "app" && <AppStep onNext={() => setStep(profile ? "languages" : "source")} />}
         {step === "source" && <SourceStep onAdd={() => setSubscriptionsOpen(true)} />}
-        {step === "languages" && <LanguagesStep onFixProfile={() => setSubscriptionsOpen(true)} />}
+        {step === "languages" && (
+          <LanguagesStep
+            onFixProfile={() => setSubscriptionsOpen(true)}
+            onContentChange={contentChanged}
+          />
+        )}
       </div>
       {subscriptionsOpen && (
         <SubscriptionsDialog
@@ -153,10 +169,12 @@ function SourceStep({ onAdd }: { onAdd(): void }) {
   );
 }
 
-function LanguagesStep({ onFixProfile }: { onFixProfile(): void }) {
+function LanguagesStep(props: { onFixProfile(): void; onContentChange(): void }) {
+  const { onFixProfile, onContentChange } = props;
   const t = useText();
   const profile = useActiveXtreamProfile();
   const { result, retry } = useProviderCategoryNames(profile);
+  useEffect(onContentChange, [result.status, onContentChange]);
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [unlabelled, setUnlabelled] = useState(true);
   const preselected = useRef(false);

@@ -102,6 +102,12 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
           <div className="tv-main__actions">
             {kind !== "live" && <span className="tv-main__count">{count}</span>}
             {status.loadedAt !== null && <LastUpdate loadedAt={status.loadedAt} />}
+            {status.error && catalog.items.length > 0 && (
+              // A failed refresh keeps the list on screen; the reason still has to show.
+              <span className="tv-form-error" role="alert" data-testid="catalog-failed">
+                {status.error}
+              </span>
+            )}
             {source === "xtream" && !status.loading && (
               <button
                 type="button"
