@@ -7,8 +7,10 @@ import {
   filmYear,
   itemTags,
   seriesYear,
+  VERSION_LANGUAGES,
   versionScore,
   type FoundTags,
+  type VersionTags,
 } from "../titles";
 import { filmTmdbId, seriesTmdbId } from "./tmdbId";
 import type { FilmGroups, SeriesGroups, Version, VersionGroup } from "./types";
@@ -31,8 +33,45 @@ function tagsByCategory(categories: readonly Category[]): Map<string, FoundTags>
   return tags;
 }
 
-function byScoreThenPosition<T>(a: Version<T>, b: Version<T>): number {
-  return b.score - a.score || a.index - b.index;
+/** One tags object per combination of quality, HDR mark and language (5 × 3 × 8). */
+const sharedTagsBySlot: (VersionTags | undefined)[] = new Array(5 * 3 * 8);
+
+/**
+ * The shared, never changed tags object equal to `tags`: a catalog holds a few dozen
+ * combinations, so its versions need not keep one object each.
+ */
+function sharedTags(tags: VersionTags): VersionTags {
+  const hdr = tags.hdr === undefined ? 0 : tags.hdr === "HDR" ? 1 : 2;
+  const language = tags.language === undefined ? 0 : VERSION_LANGUAGES.indexOf(tags.language) + 1;
+  const slot = (tags.quality * 3 + hdr) * 8 + language;
+  return (sharedTagsBySlot[slot] ??= tags);
+}
+
+/** Above this many versions a group is ordered by the built-in sort. */
+const INSERTION_SORT_LIMIT = 32;
+
+/**
+ * Orders a group's versions by score (highest first), then list position. Groups mostly hold
+ * a few versions: an insertion sort in place, without the work arrays of the built-in sort.
+ */
+function sortByScoreThenPosition<T>(versions: Version<T>[]): void {
+  if (versions.length > INSERTION_SORT_LIMIT) {
+    versions.sort((a, b) => b.score - a.score || a.index - b.index);
+    return;
+  }
+  for (let at = 1; at < versions.length; at++) {
+    const version = versions[at];
+    let to = at;
+    while (to > 0 && comesFirst(version, versions[to - 1])) {
+      versions[to] = versions[to - 1];
+      to--;
+    }
+    versions[to] = version;
+  }
+}
+
+function comesFirst<T>(a: Version<T>, b: Version<T>): boolean {
+  return a.score > b.score || (a.score === b.score && a.index < b.index);
 }
 
 /** Every item's version, in list order, sharing group objects. */
@@ -53,7 +92,7 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
     const analysis = analyseTitle(name, hint);
     const category =
       item.category_id == null ? undefined : categoryTagsById.get(String(item.category_id));
-    const tags = itemTags(analysis, category);
+    const tags = sharedTags(itemTags(analysis, category));
     const year = hint ?? analysis.year;
     const nameKey = analysis.key && year !== undefined ? `n:${analysis.key}|${year}` : undefined;
     const tmdb = reader.tmdbOf(item);
@@ -65,16 +104,18 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
     }
 
     const key = tmdbKey ?? nameKey ?? null;
-    let group = key === null ? undefined : groups.get(key);
-    if (!group) {
-      group = { key, versions: [] };
-      if (key !== null) groups.set(key, group);
-    }
+    const found = key === null ? undefined : groups.get(key);
+    const group: VersionGroup<T> = found ?? { key, versions: [] };
     // One object shape for every version of a kind keeps property access monomorphic.
     const version: Version<T> = reader.keepsTitle
       ? { item, tags, score: versionScore(tags), group, index, title: analysis.key, year }
       : { item, tags, score: versionScore(tags), group, index };
-    group.versions.push(version);
+    if (found) found.versions.push(version);
+    else {
+      // Most works have one version: an array of exactly one, not an empty one grown by push.
+      group.versions = [version];
+      if (key !== null) groups.set(key, group);
+    }
     versions[index] = version;
   }
 
@@ -90,7 +131,7 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
     groups.delete(nameKey);
   }
   for (const group of groups.values()) {
-    if (group.versions.length > 1) group.versions.sort(byScoreThenPosition);
+    if (group.versions.length > 1) sortByScoreThenPosition(group.versions);
   }
   return versions;
 }

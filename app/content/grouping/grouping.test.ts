@@ -163,6 +163,22 @@ describe("generated catalogs", () => {
     expect(languages.size).toBeGreaterThan(3);
   });
 
+  it("orders every group by score, then list position, small groups and large ones alike", () => {
+    const qualities = ["", " 720p", " 1080p", " 4K", " 4K HDR", " SD"];
+    const many = Array.from({ length: 40 }, (_, index) =>
+      film(`Saga${qualities[(index * 7) % qualities.length]}`, { year: 2001, tmdb: "4242" }),
+    );
+    const manyGroups = computeFilmGroups(many, categories);
+    const allGroups = [groups, manyGroups].flatMap((result) => [
+      ...new Set([...result.byItem.values()].map((version) => version.group)),
+    ]);
+    expect(manyGroups.byItem.get(many[0])!.group.versions).toHaveLength(40);
+    for (const group of allGroups) {
+      const expected = [...group.versions].sort((a, b) => b.score - a.score || a.index - b.index);
+      expect(group.versions).toEqual(expected);
+    }
+  });
+
   it("never groups films of different years", () => {
     for (const group of new Set([...groups.byItem.values()].map((version) => version.group))) {
       const years = new Set(group.versions.map((member) => member.year));
