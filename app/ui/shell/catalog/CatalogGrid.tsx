@@ -67,6 +67,8 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
     startIndex(items, identity, focus.memory.read(memoryKey)),
   );
   const restoring = useRef(true);
+  /** The offset the last focus step scrolled to, until its scroll event comes. */
+  const ownScroll = useRef<number | null>(null);
   const latest = useRef({ props, current, geometry: null as GridGeometry | null });
 
   // The current index follows the items and the key; the scroll offset comes back from memory.
@@ -134,7 +136,10 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
         grid,
         scale: g.scale,
       });
-      if (offset !== null) element.scrollTop = offset;
+      if (offset !== null) {
+        element.scrollTop = offset;
+        ownScroll.current = element.scrollTop;
+      }
       // The row is in view already: focusing must not scroll anything else.
       const built = itemAt(element, index);
       if (built) {
@@ -188,9 +193,13 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
     };
   }, [focus, grid, focusIndex]);
 
-  // Scroll positions are read at most once per frame.
+  // Scroll positions are read at most once per frame. A scroll made by a focus step has been
+  // taken into account already: waiting a frame for it would only draw one more.
   const frame = useRef(0);
   const onScroll = () => {
+    const own = ownScroll.current;
+    ownScroll.current = null;
+    if (own !== null && container.current?.scrollTop === own) return;
     if (frame.current) return;
     frame.current = requestAnimationFrame(() => {
       frame.current = 0;
