@@ -2,6 +2,7 @@
 import type { CatalogSort } from "../../state/records";
 import { addedTime, isSeries, itemRating, type CatalogItem } from "./itemFields";
 import { itemSortNameKey } from "./nameKey";
+import { RADIX_KEY_LIMIT, radixOrder } from "./radixOrder";
 import { releaseYear } from "./releaseYear";
 
 /** Added times are capped as in the release key (year × 10,000,000,000 + added time). */
@@ -14,7 +15,7 @@ const EXACT_LIMIT = 2 ** 53;
  * Orders positions by integer keys, larger first, ties in list order, with one native numeric
  * sort of key and position packed into a float; a comparator sort when they do not fit.
  */
-function byKeyDescending(positions: number[], keys: Float64Array, maxKey: number): number[] {
+function byKeyDescending(positions: Int32Array, keys: Float64Array, maxKey: number): Int32Array {
   const scale = 2 ** Math.ceil(Math.log2(keys.length + 1));
   const integral = positions.every((position) => Number.isInteger(keys[position]));
   if (!integral || (maxKey + 1) * scale >= EXACT_LIMIT) {
@@ -37,50 +38,122 @@ function ratingKey(item: CatalogItem): number {
   return Math.abs(rating * 100 - hundredths) < 1e-6 ? hundredths : rating * 100;
 }
 
-/** Positions of the items with a key, in sorted order, then those without in list order. */
-function orderedPositions(list: readonly CatalogItem[], option: CatalogSort, now: number) {
-  const keyed: number[] = [];
-  const rest: number[] = [];
-  if (option === "name") {
-    const names: string[] = new Array(list.length);
-    for (let index = 0; index < list.length; index++) {
-      const item = list[index];
-      names[index] = itemSortNameKey(item, isSeries(item) ? "series" : "movie");
-      (names[index] ? keyed : rest).push(index);
-    }
-    keyed.sort((a, b) => (names[a] < names[b] ? -1 : names[a] > names[b] ? 1 : a - b));
-    return keyed.concat(rest);
-  }
-  // "release" orders by year, then by added time: added order first, then a stable pass by year.
-  const keys = new Float64Array(list.length);
-  const years = option === "release" ? new Int32Array(list.length) : undefined;
-  let maxKey = 0;
-  for (let index = 0; index < list.length; index++) {
-    const item = list[index];
-    const key = option === "rating" ? ratingKey(item) : Math.min(addedTime(item), MAX_ADDED);
-    const year = years ? (releaseYear(item, now) ?? 0) : 0;
-    if (years) years[index] = year;
-    if (key > 0 || year > 0) {
-      keys[index] = key;
-      if (key > maxKey) maxKey = key;
-      keyed.push(index);
-    } else rest.push(index);
-  }
-  const sorted = byKeyDescending(keyed, keys, maxKey);
-  return (years ? byYearDescending(sorted, years) : sorted).concat(rest);
+/** Names are first ordered by this many leading characters, packed into one integer. */
+const NAME_PREFIX = 6;
+/** Symbols of a name key: the end of the key, space, digits, letters (code-unit order). */
+const NAME_SYMBOLS = 38;
+
+function nameSymbol(code: number): number {
+  if (code === 32) return 1;
+  if (code >= 48 && code <= 57) return code - 46;
+  if (code >= 97 && code <= 122) return code - 85;
+  return -1;
 }
 
-/** A stable pass that puts later years first (items without year after all years). */
-function byYearDescending(positions: number[], years: Int32Array): number[] {
-  const buckets = new Map<number, number[]>();
-  for (const position of positions) {
-    const year = years[position];
-    const bucket = buckets.get(year);
-    if (bucket) bucket.push(position);
-    else buckets.set(year, [position]);
+/** The first characters of a name key as one integer that orders as the text does, or -1. */
+function namePrefix(name: string): number {
+  let value = 0;
+  for (let at = 0; at < NAME_PREFIX; at++) {
+    const symbol = at < name.length ? nameSymbol(name.charCodeAt(at)) : 0;
+    if (symbol < 0) return -1;
+    value = value * NAME_SYMBOLS + symbol;
   }
-  const order = [...buckets.keys()].sort((a, b) => b - a);
-  return order.flatMap((year) => buckets.get(year)!);
+  return value;
+}
+
+function byName(names: readonly string[]) {
+  return (a: number, b: number) => (names[a] < names[b] ? -1 : names[a] > names[b] ? 1 : a - b);
+}
+
+/**
+ * Name keys in code-unit order, ties in list order: a stable radix pass on the packed first
+ * characters, then a comparison sort inside each run of equal beginnings.
+ */
+function orderByName(keyed: Int32Array, names: readonly string[]): Int32Array {
+  const prefixes = new Uint32Array(names.length);
+  for (const position of keyed) {
+    const prefix = namePrefix(names[position]);
+    if (prefix < 0) return keyed.sort(byName(names));
+    prefixes[position] = prefix;
+  }
+  radixOrder(keyed, prefixes);
+  const compare = byName(names);
+  for (let start = 0; start < keyed.length;) {
+    const prefix = prefixes[keyed[start]];
+    let end = start + 1;
+    while (end < keyed.length && prefixes[keyed[end]] === prefix) end++;
+    // Keys shorter than the prefix are whole in it: equal prefixes are then equal keys.
+    if (end - start > 1 && names[keyed[start]].length >= NAME_PREFIX) {
+      keyed.subarray(start, end).sort(compare);
+    }
+    start = end;
+  }
+  return keyed;
+}
+
+/** Larger keys first, ties in `positions` order; null when a key is no small integer. */
+function radixDescending(positions: Int32Array, keys: ArrayLike<number>, maxKey: number) {
+  if (maxKey >= RADIX_KEY_LIMIT) return null;
+  const inverted = new Uint32Array(keys.length);
+  for (const position of positions) {
+    const key = keys[position];
+    if (!Number.isInteger(key)) return null;
+    inverted[position] = maxKey - key;
+  }
+  return radixOrder(positions, inverted);
+}
+
+/** Splits positions into those with a key (`hasKey`) and the rest, both in list order. */
+function split(count: number, hasKey: (position: number) => boolean) {
+  const keyed = new Int32Array(count);
+  const rest = new Int32Array(count);
+  let keyedCount = 0;
+  let restCount = 0;
+  for (let position = 0; position < count; position++) {
+    if (hasKey(position)) keyed[keyedCount++] = position;
+    else rest[restCount++] = position;
+  }
+  return { keyed: keyed.subarray(0, keyedCount), rest: rest.subarray(0, restCount) };
+}
+
+/** Positions of the items with a key, in sorted order, then those without in list order. */
+function orderedPositions(
+  list: readonly CatalogItem[],
+  option: CatalogSort,
+  now: number,
+): [Int32Array, Int32Array] {
+  const count = list.length;
+  if (option === "name") {
+    const names: string[] = new Array(count);
+    for (let index = 0; index < count; index++) {
+      const item = list[index];
+      names[index] = itemSortNameKey(item, isSeries(item) ? "series" : "movie");
+    }
+    const { keyed, rest } = split(count, (position) => names[position] !== "");
+    return [orderByName(keyed, names), rest];
+  }
+  // "release" orders by year, then by added time: added order first, then a stable pass by year.
+  const keys = new Float64Array(count);
+  const years = option === "release" ? new Uint32Array(count) : undefined;
+  let maxKey = 0;
+  let maxYear = 0;
+  for (let index = 0; index < count; index++) {
+    const item = list[index];
+    const key = option === "rating" ? ratingKey(item) : Math.min(addedTime(item), MAX_ADDED);
+    keys[index] = key;
+    if (key > maxKey) maxKey = key;
+    if (years) {
+      const year = releaseYear(item, now) ?? 0;
+      years[index] = year;
+      if (year > maxYear) maxYear = year;
+    }
+  }
+  const hasKey = years
+    ? (position: number) => keys[position] > 0 || years[position] > 0
+    : (position: number) => keys[position] > 0;
+  const { keyed, rest } = split(count, hasKey);
+  const byKey = radixDescending(keyed, keys, maxKey) ?? byKeyDescending(keyed, keys, maxKey);
+  return [years ? radixDescending(byKey, years, maxYear)! : byKey, rest];
 }
 
 const memo = new WeakMap<readonly CatalogItem[], Map<CatalogSort, readonly CatalogItem[]>>();
@@ -100,7 +173,10 @@ export function sortCatalog<T extends CatalogItem>(
   if (!sorted) memo.set(list, (sorted = new Map()));
   const hit = sorted.get(option);
   if (hit) return hit as readonly T[];
-  const result = orderedPositions(list, option, now).map((index) => list[index]);
+  const [keyed, rest] = orderedPositions(list, option, now);
+  const result: T[] = new Array(list.length);
+  for (let at = 0; at < keyed.length; at++) result[at] = list[keyed[at]];
+  for (let at = 0; at < rest.length; at++) result[keyed.length + at] = list[rest[at]];
   sorted.set(option, result);
   return result;
 }

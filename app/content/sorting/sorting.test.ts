@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { Catalog } from "../../../tools/portal/catalog";
 import type { Movie, Series } from "../../provider/types";
 import type { CatalogFilter, CatalogSort } from "../../state/records";
 import { filterCatalog } from "./filterList";
+import { addedTime, itemName, itemRating } from "./itemFields";
 import { sortNameKey } from "./nameKey";
 import { releaseYear } from "./releaseYear";
 import { sortCatalog } from "./sortList";
@@ -93,6 +95,50 @@ describe("sort", () => {
     expect(sortCatalog(sameYear, "release", NOW).map((m) => m.name)).toEqual(["v", "u", "s", "t"]);
     const one = [a];
     expect(sortCatalog(one, "name")).toBe(one);
+  });
+});
+
+describe("sort of a generated catalog", () => {
+  const catalog = new Catalog(5, { channels: 0, films: 3000, series: 0 }, "http://x");
+  const generated = Array.from({ length: 3000 }, (_, i) => catalog.film(i) as unknown as Movie);
+  // Odd providers: added in milliseconds that are no whole second, or far in the future;
+  // ratings finer than hundredths.
+  const odd = generated.map((film, i) =>
+    i % 97 === 0
+      ? { ...film, added: String(1_650_000_000_123 + i), rating: 7.12345 }
+      : i % 89 === 0
+        ? { ...film, added: "5000000000" }
+        : film,
+  );
+
+  /** The rule as written: the key of each item, largest first (name: text order), ties in list order. */
+  function reference(list: Movie[], option: CatalogSort): Movie[] {
+    const keyOf = (movie: Movie): number | string | undefined => {
+      const added = Math.min(addedTime(movie), 9_999_999_999);
+      if (option === "added") return added || undefined;
+      if (option === "rating") return itemRating(movie) || undefined;
+      if (option === "name") return sortNameKey(itemName(movie), "movie") || undefined;
+      const year = releaseYear(movie, NOW);
+      return year ? year * 10_000_000_000 + added : added || undefined;
+    };
+    const keyed = list.map((movie, index) => ({ movie, index, key: keyOf(movie) }));
+    const ordered = keyed
+      .filter((entry) => entry.key !== undefined)
+      .sort((a, b) => {
+        if (option === "name")
+          return a.key! < b.key! ? -1 : a.key! > b.key! ? 1 : a.index - b.index;
+        return (b.key as number) - (a.key as number) || a.index - b.index;
+      });
+    return [...ordered, ...keyed.filter((entry) => entry.key === undefined)].map((e) => e.movie);
+  }
+
+  it.each<[string, Movie[], CatalogSort]>(
+    (["added", "release", "rating", "name"] as CatalogSort[]).flatMap((option) => [
+      ["portal", generated, option] as [string, Movie[], CatalogSort],
+      ["odd fields", odd, option] as [string, Movie[], CatalogSort],
+    ]),
+  )("%s, %s: the order of the rule", (_, list, option) => {
+    expect(sortCatalog(list, option, NOW)).toEqual(reference(list, option));
   });
 });
 
