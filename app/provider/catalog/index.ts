@@ -40,6 +40,10 @@ export const catalogLoader = new CatalogLoader({
   makeClient: (profile) => new XtreamClient(profile.baseUrl, profile.username, profile.password),
 });
 
+// Under automation the load states are reachable from page scripts, like the state container.
+if (typeof navigator !== "undefined" && navigator.webdriver)
+  Object.assign(globalThis, { __ondeoCatalogLoads: catalogLoadStates });
+
 export { playbackBusy, playbackSettled } from "./callOrders";
 export { CatalogCallOrders };
 

@@ -32,14 +32,17 @@ function fakePortal() {
   const requests: string[] = [];
   let hold: Promise<void> | null = null;
   let failure: Error | null = null;
+  /** Runs inside the cancellation of a download, as an interface reacting at once would. */
+  const onAbort: { run: (() => void) | null } = { run: null };
   const client = (profile: Profile): CatalogClient => ({
     getAccountInfo: async () =>
       ({ user_info: { username: profile.username, status: "Active" } }) as never,
     getLiveCategories: async () => [{ category_id: "1", category_name: "Suisse" }],
     getMovieCategories: async () => filmCategories,
     getSeriesCategories: async () => [],
-    fetchBytes: async (action, onProgress) => {
+    fetchBytes: async (action, onProgress, signal) => {
       requests.push(`${profile.username}:${action}`);
+      signal?.addEventListener("abort", () => onAbort.run?.(), { once: true });
       if (hold) await hold;
       if (failure) throw failure;
       onProgress({ phase: "downloading", received: 10, total: 20 });
@@ -52,6 +55,7 @@ function fakePortal() {
     lists,
     requests,
     client,
+    onAbort,
     holdBodies() {
       let release = () => {};
       hold = new Promise((resolve) => (release = resolve));
@@ -222,6 +226,26 @@ describe("catalog loader", () => {
     });
     await loader.load("movies");
     expect(store.getState().movies).toHaveLength(30);
+    expect(portal.requests).toEqual(["bob:get_vod_streams", "alice:get_vod_streams"]);
+  });
+
+  it("keeps a load of the new subscription started from within the old one's cancellation", async () => {
+    const files = memoryStores();
+    const portal = fakePortal();
+    const { store, loader, loadStates } = start(files, portal, { now: noon }, [home, other]);
+    const release = portal.holdBodies();
+    void loader.load("movies");
+    await settle();
+    let reentered: Promise<void> | undefined;
+    portal.onAbort.run = () => {
+      portal.onAbort.run = null;
+      reentered = loader.load("movies");
+    };
+    store.getState().activateProfile("p2");
+    release();
+    await reentered;
+    expect(store.getState().movies).toHaveLength(30);
+    expect(loadStates.getState().movies).toMatchObject({ loading: false, error: null });
     expect(portal.requests).toEqual(["bob:get_vod_streams", "alice:get_vod_streams"]);
   });
 

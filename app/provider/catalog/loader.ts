@@ -122,13 +122,15 @@ export class CatalogLoader {
     if (!force && loadedAt !== null && isFresh(kind, loadedAt, this.#options.now())) {
       return Promise.resolve();
     }
-    running?.controller.abort();
     const controller = new AbortController();
     const load: RunningLoad = { controller, done: Promise.resolve() };
     this.#running.set(kind, load);
     load.done = this.#run(kind, force, profile, controller).finally(() => {
       if (this.#running.get(kind) === load) this.#running.delete(kind);
     });
+    // The replaced load is cancelled once the new one is in place, for the same reason as in
+    // `reset`.
+    running?.controller.abort();
     return load.done;
   }
 
@@ -331,12 +333,15 @@ export class CatalogLoader {
 
   /** Forgets everything about the data shown; on a subscription or source change. */
   reset(): void {
-    for (const load of this.#running.values()) load.controller.abort();
+    const running = [...this.#running.values()];
     this.#running.clear();
     this.#earlyReads.clear();
     this.#shown.clear();
     this.#owner = null;
     this.#options.loadStates.setState(initialLoadStates());
+    // Cancelling last: abort listeners run at once and the interface may start the new
+    // subscription's load from within them, which must find the bookkeeping already reset.
+    for (const load of running) load.controller.abort();
   }
 
   /**
