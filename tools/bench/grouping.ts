@@ -68,12 +68,19 @@ function main(): void {
     `collapse all films            ${ms(collapsed.cpu)}  → ${collapsed.value.items.length} cards`,
   );
 
-  console.log("\nSort (full film list; goal < 100 ms, memo hit < 1 ms)");
+  console.log(
+    "\nSort (full film list; goal < 100 ms, memo hit < 1 ms). First: titles read cold; then the",
+  );
+  console.log("same items in a new list, whose release years and name keys are already read.");
   for (const option of ["added", "release", "rating", "name"] as CatalogSort[]) {
     collect();
     const first = time(() => sortCatalog(films, option));
     const again = time(() => sortCatalog(films, option));
-    console.log(`  ${option.padEnd(8)} ${ms(first.cpu).padStart(9)}   memo hit ${ms(again.wall)}`);
+    collect();
+    const known = time(() => sortCatalog(films.slice(), option));
+    console.log(
+      `  ${option.padEnd(8)} ${ms(first.cpu).padStart(9)}   keys known ${ms(known.cpu).padStart(9)}   memo hit ${ms(again.wall)}`,
+    );
   }
   const series = seriesParsed.value;
   for (const option of ["added", "release", "rating", "name"] as CatalogSort[]) {

@@ -61,34 +61,54 @@ function namePrefix(name: string): number {
   return value;
 }
 
-function byName(names: readonly string[]) {
-  return (a: number, b: number) => (names[a] < names[b] ? -1 : names[a] > names[b] ? 1 : a - b);
+/**
+ * Distinct texts in code-unit order: a stable radix pass on their packed first characters,
+ * then a comparison sort inside each run of equal beginnings.
+ */
+function orderTexts(texts: readonly string[]): Int32Array {
+  const order = new Int32Array(texts.length);
+  for (let at = 0; at < order.length; at++) order[at] = at;
+  const compare = (a: number, b: number) => (texts[a] < texts[b] ? -1 : 1);
+  const prefixes = new Uint32Array(texts.length);
+  for (let at = 0; at < texts.length; at++) {
+    const prefix = namePrefix(texts[at]);
+    if (prefix < 0) return order.sort(compare);
+    prefixes[at] = prefix;
+  }
+  radixOrder(order, prefixes);
+  for (let start = 0; start < order.length;) {
+    const prefix = prefixes[order[start]];
+    let end = start + 1;
+    while (end < order.length && prefixes[order[end]] === prefix) end++;
+    if (end - start > 1) order.subarray(start, end).sort(compare);
+    start = end;
+  }
+  return order;
 }
 
 /**
- * Name keys in code-unit order, ties in list order: a stable radix pass on the packed first
- * characters, then a comparison sort inside each run of equal beginnings.
+ * Name keys in code-unit order, ties in list order. Versions of one work share their name: the
+ * distinct names are ordered once, then positions by the rank of their name.
  */
 function orderByName(keyed: Int32Array, names: readonly string[]): Int32Array {
-  const prefixes = new Uint32Array(names.length);
+  const numbers = new Map<string, number>();
+  const distinct: string[] = [];
+  const ranks = new Uint32Array(names.length);
   for (const position of keyed) {
-    const prefix = namePrefix(names[position]);
-    if (prefix < 0) return keyed.sort(byName(names));
-    prefixes[position] = prefix;
-  }
-  radixOrder(keyed, prefixes);
-  const compare = byName(names);
-  for (let start = 0; start < keyed.length;) {
-    const prefix = prefixes[keyed[start]];
-    let end = start + 1;
-    while (end < keyed.length && prefixes[keyed[end]] === prefix) end++;
-    // Keys shorter than the prefix are whole in it: equal prefixes are then equal keys.
-    if (end - start > 1 && names[keyed[start]].length >= NAME_PREFIX) {
-      keyed.subarray(start, end).sort(compare);
+    const name = names[position];
+    let number = numbers.get(name);
+    if (number === undefined) {
+      number = distinct.length;
+      distinct.push(name);
+      numbers.set(name, number);
     }
-    start = end;
+    ranks[position] = number;
   }
-  return keyed;
+  const rankOfNumber = new Uint32Array(distinct.length);
+  const order = orderTexts(distinct);
+  for (let rank = 0; rank < order.length; rank++) rankOfNumber[order[rank]] = rank;
+  for (const position of keyed) ranks[position] = rankOfNumber[ranks[position]];
+  return radixOrder(keyed, ranks);
 }
 
 /** Larger keys first, ties in `positions` order; null when a key is no small integer. */
