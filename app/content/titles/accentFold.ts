@@ -2,7 +2,7 @@ import { BoundedMemo } from "./memo";
 import { forEachTitleWord } from "./tokenizer";
 
 const COMBINING_MARKS = /[\u0300-\u036f]/g;
-const foldedWords = new BoundedMemo<string, string>(20_000);
+const foldedWords = new BoundedMemo<string>(20_000);
 
 export function isAscii(text: string): boolean {
   for (let index = 0; index < text.length; index++) {

@@ -18,21 +18,40 @@ const MAX_TAG_GROUP_WORDS = 4;
 /** The leading run of tags holds at most this many words. */
 const MAX_LEADING_RUN = 3;
 
+/** The tally of the analysis under way; analyses run one at a time on their thread. */
+const tally = new TagTally();
+
 /**
  * Reads the version tags, year and title key of a film or series name such as
  * 'FR: Le Titre (2019) MULTI 1080p'. `yearHint` is the item's known year: a trailing number
  * equal to it is read as the year, not as part of the title.
  */
 export function analyseTitle(text: string, yearHint?: number): TitleAnalysis {
-  return analyseWith(sharedScanner, text, yearHint);
+  const scanner = sharedScanner;
+  scanner.scan(text);
+  const { lead, year } = markTagWords(scanner, yearHint);
+  const key = titleKey(scanner);
+  const analysis: TitleAnalysis = { key, found: tally.foundTags(), lead };
+  if (year !== undefined) analysis.year = year;
+  return analysis;
 }
 
-/** The tally of the analysis under way; analyses run one at a time on their thread. */
-const tally = new TagTally();
+/** Where the title's own words start and the year read, after `markTagWords`. */
+export interface TagWordMarks {
+  /** Index of the first word that belongs to the title (the word count when none does). */
+  lead: number;
+  year: number | undefined;
+}
 
-/** As `analyseTitle`; the scanner keeps the words and their `USED` marks until its next scan. */
-export function analyseWith(scanner: TitleScanner, text: string, yearHint?: number): TitleAnalysis {
-  scanner.scan(text);
+/** Reused: one title is read at a time. */
+const marks: TagWordMarks = { lead: 0, year: undefined };
+
+/**
+ * Marks the tag and year words of a scanned title `USED`: bracket groups of tags, the
+ * leading run before a separator, the trailing tags and years. Their tags go to the tally
+ * under way. Answers a record that is valid until the next call.
+ */
+function markTagWords(scanner: TitleScanner, yearHint: number | undefined): TagWordMarks {
   let year: number | undefined;
 
   for (let group = 0; group < scanner.groupCount; group++) {
@@ -50,14 +69,20 @@ export function analyseWith(scanner: TitleScanner, text: string, yearHint?: numb
   }
 
   consumeLeadingRun(scanner, firstFreeWord(scanner));
-  const lead = firstFreeWord(scanner);
+  marks.lead = firstFreeWord(scanner);
   const trailingYear = consumeTrailingWords(scanner, yearHint ?? year);
-  year ??= trailingYear;
+  marks.year = year ?? trailingYear;
+  return marks;
+}
 
-  const key = titleKey(scanner);
-  const analysis: TitleAnalysis = { key, found: tally.foundTags(), lead };
-  if (year !== undefined) analysis.year = year;
-  return analysis;
+/**
+ * The index of the first word of a scanned title that belongs to the title itself, after
+ * marking its tag and year words `USED` (display titles read only where the words are).
+ */
+export function findTitleWords(scanner: TitleScanner): number {
+  const { lead } = markTagWords(scanner, undefined);
+  tally.reset();
+  return lead;
 }
 
 function firstFreeWord(scanner: TitleScanner): number {

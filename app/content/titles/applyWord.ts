@@ -65,11 +65,15 @@ export class TagTally {
     const found: FoundTags = { quality: this.quality as Quality, strong: this.strong ?? [] };
     if (this.hdr !== undefined) found.hdr = this.hdr;
     if (this.weak !== undefined) found.weak = this.weak;
+    this.reset();
+    return found;
+  }
+
+  reset(): void {
     this.quality = 0;
     this.hdr = undefined;
     this.strong = undefined;
     this.weak = undefined;
-    return found;
   }
 
   private addStrong(language: VersionLanguage): void {

@@ -21,7 +21,7 @@ const LANGUAGE_WORDS = LANGUAGE_WORD_PATTERNS.map(
     [new RegExp(`(?<![A-Za-z0-9_])${pattern}(?![A-Za-z0-9_])`, "i"), language] as const,
 );
 
-const memo = new BoundedMemo<string, string | null>(20_000);
+const memo = new BoundedMemo<string | null>(20_000);
 
 function candidateCodes(name: string): string[] {
   const codes: string[] = [];

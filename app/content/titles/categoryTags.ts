@@ -8,7 +8,7 @@ import type { TitleAnalysis } from "./analyseTitle";
 /** Category languages that are also version languages and so hint at an item's version. */
 const VERSION_HINT_LANGUAGES: ReadonlySet<string> = new Set(["fr", "de", "it", "en"]);
 
-const memo = new BoundedMemo<string, FoundTags>(5000);
+const memo = new BoundedMemo<FoundTags>(5000);
 
 const tally = new TagTally();
 

@@ -15,7 +15,7 @@ export interface ChannelNameAnalysis {
   extras: string[];
 }
 
-const memo = new BoundedMemo<string, ChannelNameAnalysis>(40_000);
+const memo = new BoundedMemo<ChannelNameAnalysis>(40_000);
 
 function tidyCutName(text: string): string {
   return text
