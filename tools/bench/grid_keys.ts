@@ -1,7 +1,16 @@
 /**
  * Arrow-key steps through a 300,000-item poster grid in the real window: for each step the
  * time from the key event to the frame that shows the newly focused item. Prints the median,
- * 99th percentile and maximum, and how many items the grid had built.
+ * 99th percentile and maximum, how many items the grid had built, and the CPU time per step of
+ * the page's and the window's processes (which a crowded machine does not inflate). Steps that
+ * scroll and steps in place are also shown apart, next to two floors: a frame with nothing to
+ * draw and a frame that redraws the whole window.
+ *
+ * Under the virtual display WebKit finds no usable GPU and paints without compositing: every
+ * frame's changed area is drawn on the CPU into fresh shared memory and copied into the window.
+ * A step that scrolls changes the whole grid area, so it costs about a whole-window redraw
+ * whatever the page draws. WEBKIT_FORCE_COMPOSITING_MODE changes nothing there, and leaving the
+ * DMA-BUF renderer on (GL through llvmpipe) makes every frame several times slower.
  *
  * Needs the built program (ONDEO_BINARY, else build/ondeo). Without a display it runs itself
  * again inside a virtual display and a private desktop bus, as the end-to-end suite does.
@@ -45,17 +54,23 @@ if (!process.env.DISPLAY && !process.env.ONDEO_BENCH_INNER) {
 }
 
 /**
+ * In-page helper: resolves with the time once the next frame has been painted, that is when the
+ * task after its animation-frame callbacks runs. A zero timer rather than a message channel:
+ * WebKit carries port messages through its network process, a round trip that would add its
+ * own delay and CPU time to every figure.
+ */
+const PAINTED = `
+const painted = () => new Promise((resolve) =>
+  requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));`;
+
+/**
  * Runs in the page: steps with `ondeoKey` and times each one until its frame was painted, and
  * the key handling alone: until the handlers and the renders they queued have run.
  */
 const STEP_SCRIPT = `
 const [key, steps, interval, done] = arguments;
 const grid = document.querySelector("[data-tv-region=content] [data-catalog-root]");
-const painted = () => new Promise((resolve) => requestAnimationFrame(() => {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => resolve(performance.now());
-  channel.port2.postMessage(0);
-}));
+${PAINTED}
 (async () => {
   const times = [];
   const handler = [];
@@ -178,47 +193,28 @@ async function steps(
   return run;
 }
 
-/** Runs in the page: frames with nothing to redraw, the floor of the figures above. */
-const IDLE_FRAMES_SCRIPT = `
-const [frames, done] = arguments;
-const times = [];
-const next = () => {
-  const start = performance.now();
-  requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      times.push(performance.now() - start);
-      if (times.length < frames) next(); else done(times);
-    };
-    channel.port2.postMessage(0);
-  });
-};
-next();`;
-
 /**
- * Runs in the page: a plain layer over the whole window changes colour each frame. This is what
- * any step that scrolls costs at least: the renderer redraws and hands over every pixel.
+ * Runs in the page: frames 33 ms apart, each either with nothing to redraw (the floor of every
+ * figure) or with a plain layer over the whole window changing colour. The latter is what any
+ * step that scrolls costs at least: the renderer redraws and hands over every pixel.
  */
-const FULL_REPAINT_SCRIPT = `
-const [frames, done] = arguments;
+const FRAMES_SCRIPT = `
+const [frames, redraw, done] = arguments;
+${PAINTED}
 const layer = document.createElement("div");
 layer.style.cssText = "position:fixed;inset:0;z-index:1000;background:#101820";
-document.body.append(layer);
-const times = [];
-const next = () => {
-  const start = performance.now();
-  layer.style.background = times.length % 2 ? "#101820" : "#182030";
-  requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      times.push(performance.now() - start);
-      if (times.length < frames) setTimeout(next, 33);
-      else { layer.remove(); done(times); }
-    };
-    channel.port2.postMessage(0);
-  });
-};
-next();`;
+if (redraw) document.body.append(layer);
+(async () => {
+  const times = [];
+  for (let i = 0; i < frames; i++) {
+    const start = performance.now();
+    if (redraw) layer.style.background = i % 2 ? "#101820" : "#182030";
+    times.push((await painted()) - start);
+    await new Promise((resolve) => setTimeout(resolve, 33));
+  }
+  layer.remove();
+  done(times);
+})();`;
 
 async function main(): Promise<void> {
   if (!existsSync(ondeoBinary)) {
@@ -271,14 +267,19 @@ async function main(): Promise<void> {
     report("all steps", all);
     report("  steps that scrolled", only(all, true));
     report("  steps in place", only(all, false));
-    const idle = await app.executeAsync<number[]>(IDLE_FRAMES_SCRIPT, 60);
-    console.log(
-      `${"idle frame".padEnd(24)} ${String(idle.length).padStart(4)} frames to painted: ${figures(idle)}`,
-    );
-    const full = await app.executeAsync<number[]>(FULL_REPAINT_SCRIPT, 60);
-    console.log(
-      `${"whole window redrawn".padEnd(24)} ${String(full.length).padStart(4)} frames to painted: ${figures(full)}`,
-    );
+    for (const [label, redraw] of [
+      ["idle frame", false],
+      ["whole window redrawn", true],
+    ] as const) {
+      const { ui, web } = processes(app);
+      const before = { ui: cpuMilliseconds(ui), web: cpuMilliseconds(web) };
+      const frames = await app.executeAsync<number[]>(FRAMES_SCRIPT, 60, redraw);
+      console.log(
+        `${label.padEnd(24)} ${String(frames.length).padStart(4)} frames to painted: ${figures(frames)}` +
+          `  | CPU per frame: page ${((cpuMilliseconds(web) - before.web) / 60).toFixed(1)} ms, ` +
+          `window ${((cpuMilliseconds(ui) - before.ui) / 60).toFixed(1)} ms`,
+      );
+    }
     console.log("goal: median under 16 ms, p99 under 50 ms (to painted)");
   } finally {
     await app.close();

@@ -1,7 +1,16 @@
 // A virtualised poster grid or list driven by the grid navigator: only the visible rows plus
 // two above and below are built, the roving focus lives on one item, and the focused index
 // and scroll offset are kept in the focus memory.
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import {
+  memo,
+  startTransition,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import type { ReactNode } from "react";
 import { flushSync } from "react-dom";
 import {
@@ -92,8 +101,16 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
       }),
     [scale, size, grid],
   );
+  // The navigator's current index runs ahead of the rendered one while a step's render waits;
+  // only a change of the rendered index (new items, a restored key) overrides it.
+  const rendered = useRef(current);
   useLayoutEffect(() => {
-    latest.current = { props, current, geometry };
+    latest.current.props = props;
+    latest.current.geometry = geometry;
+    if (rendered.current !== current) {
+      rendered.current = current;
+      latest.current.current = current;
+    }
   });
 
   useLayoutEffect(() => {
@@ -144,12 +161,17 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
       const built = itemAt(element, index);
       if (built) {
         // The usual step: the row was built in the margin. Focus moves now, while the layout
-        // is still clean, and the rows follow the scroll when React renders after this key.
+        // is still clean; the frame is painted with the rows as they are (the margin covers
+        // the step) and the next margin row is built after it.
         built.focus({ preventScroll: true });
-        setScrollTop(element.scrollTop);
-        setCurrent(index);
+        const top = element.scrollTop;
+        startTransition(() => {
+          setScrollTop(top);
+          setCurrent(index);
+        });
       } else {
         // A jump beyond the built rows: build them first.
+        latest.current.current = index;
         flushSync(() => {
           setScrollTop(element.scrollTop);
           setCurrent(index);
@@ -213,7 +235,8 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
   const onItemFocus = useCallback(
     (index: number) => {
       const item = latest.current.props.items[index];
-      setCurrent(index);
+      latest.current.current = index;
+      startTransition(() => setCurrent(index));
       if (item !== undefined) focus.memory.write(memoryKey, { index, id: identity(item) });
     },
     // eslint-disable-next-line react-hooks/exhaustive-deps
