@@ -56,10 +56,27 @@ function postChanged(catalog: CatalogObject, hash: string, post: Post): void {
   post({ ok: true, done: { changed: true, hash, head } }, groupBuffers(groups));
 }
 
+/**
+ * The body as text. Joined first and decoded once: one pass over a flat buffer is far quicker
+ * than decoding hundreds of chunks into a string that JSON.parse must flatten again.
+ */
+function bodyText(chunks: Uint8Array[]): string {
+  if (chunks.length === 1) return decodeChunks(chunks);
+  let total = 0;
+  for (const chunk of chunks) total += chunk.byteLength;
+  const joined = new Uint8Array(total);
+  let offset = 0;
+  for (const chunk of chunks) {
+    joined.set(chunk, offset);
+    offset += chunk.byteLength;
+  }
+  return decodeChunks([joined]);
+}
+
 function downloadedCatalog(request: DownloadRequest): CatalogObject {
   let list: unknown;
   try {
-    list = JSON.parse(decodeChunks(request.chunks));
+    list = JSON.parse(bodyText(request.chunks));
   } catch {
     throw new Error(UNEXPECTED_RESPONSE);
   }

@@ -50,17 +50,20 @@ function byScoreThenPosition<T>(a: Version<T>, b: Version<T>): number {
   return b.score - a.score || a.index - b.index;
 }
 
-/** Every item's version rebuilt, in item order; groups sorted best first. */
+/**
+ * Every item's version rebuilt and handed to `take` in item order; groups sorted best first.
+ * Yields every `SLICE_SIZE` items and every `SLICE_SIZE` groups sorted.
+ */
 async function rebuildVersions<T>(
   items: T[],
   packed: PackedGroups,
   films: boolean,
   pause: Yield,
-): Promise<Version<T>[]> {
+  take: (version: Version<T>) => void,
+): Promise<void> {
   const keys = JSON.parse(packed.keys) as string[];
   const titles = films && packed.titles ? (JSON.parse(packed.titles) as string[]) : undefined;
   const groups: (VersionGroup<T> | undefined)[] = new Array(keys.length);
-  const versions: Version<T>[] = new Array(items.length);
   for (let index = 0; index < items.length; index++) {
     if (index > 0 && index % SLICE_SIZE === 0) await pause();
     const number = packed.group[index];
@@ -84,29 +87,30 @@ async function rebuildVersions<T>(
       if (year > 0) version.year = year;
     }
     group.versions.push(version);
-    versions[index] = version;
+    take(version);
   }
-  for (const group of groups) {
+  for (let number = 0; number < groups.length; number++) {
+    if (number > 0 && number % SLICE_SIZE === 0) await pause();
+    const group = groups[number];
     if (group && group.versions.length > 1) group.versions.sort(byScoreThenPosition);
   }
-  return versions;
 }
 
 async function filmGroupsOf(items: Movie[], packed: PackedGroups, pause: Yield) {
   const byItem = new Map<Movie, Version<Movie>>();
   const byId = new Map<number, VersionGroup<Movie>>();
-  for (const version of await rebuildVersions(items, packed, true, pause)) {
+  await rebuildVersions(items, packed, true, pause, (version) => {
     byItem.set(version.item, version);
     if (!byId.has(version.item.stream_id)) byId.set(version.item.stream_id, version.group);
-  }
+  });
   return { byItem, byId } satisfies FilmGroups;
 }
 
 async function seriesGroupsOf(items: Series[], packed: PackedGroups, pause: Yield) {
   const byId = new Map<number, Version<Series>>();
-  for (const version of await rebuildVersions(items, packed, false, pause)) {
+  await rebuildVersions(items, packed, false, pause, (version) => {
     if (!byId.has(version.item.series_id)) byId.set(version.item.series_id, version);
-  }
+  });
   return { byId } satisfies SeriesGroups;
 }
 

@@ -12,7 +12,7 @@ import { CatalogGrid } from "../../shell/catalog/CatalogGrid";
 import { showNotice } from "../../shell/notice";
 import { useShell } from "../../shell/ShellContext";
 import { NoSourceOffer } from "../../shell/views/NoSourceOffer";
-import { CatalogLoader, CatalogUpdateBar, LastUpdate } from "./CatalogProgress";
+import { FollowedCatalogLoader, FollowedCatalogUpdateBar, LastUpdate } from "./CatalogProgress";
 import { ChannelRow, movieDetail, PosterCard, seriesDetail } from "./cards";
 import { CategoryList } from "./CategoryList";
 import { identityOf, useBrowseCatalog, type BrowseItem } from "./useBrowseCatalog";
@@ -131,13 +131,11 @@ export function BrowseScreen({ kind, view }: { kind: CatalogKind; view: View }) 
             </button>
           </div>
         </header>
-        {status.loading && !status.firstLoad && (
-          <CatalogUpdateBar kind={kind} transfer={status.transfer} />
-        )}
+        {status.loading && !status.firstLoad && <FollowedCatalogUpdateBar kind={kind} />}
         {source === null ? (
           <NoSourceOffer />
         ) : status.firstLoad ? (
-          <CatalogLoader kind={kind} transfer={status.transfer} />
+          <FollowedCatalogLoader kind={kind} />
         ) : catalog.items.length === 0 && status.error ? (
           <LoadError status={status} />
         ) : catalog.items.length === 0 ? (

@@ -11,6 +11,7 @@ import {
   type CatalogTransfer,
 } from "../../../provider/catalog";
 import type { CatalogKind } from "../../../provider/types";
+import { useCatalogTransfer } from "../../../provider/useCatalogStatus";
 import { formatDate, formatNumber, formatTime } from "../../i18n";
 import { useText } from "../../i18n/useText";
 
@@ -94,4 +95,13 @@ export function LastUpdate({ loadedAt }: { loadedAt: number }) {
       {text}
     </span>
   );
+}
+
+/** The loader and the bar following the transfer themselves, so the screen is not redrawn. */
+export function FollowedCatalogLoader({ kind }: { kind: CatalogKind }) {
+  return <CatalogLoader kind={kind} transfer={useCatalogTransfer(kind)} />;
+}
+
+export function FollowedCatalogUpdateBar({ kind }: { kind: CatalogKind }) {
+  return <CatalogUpdateBar kind={kind} transfer={useCatalogTransfer(kind)} />;
 }

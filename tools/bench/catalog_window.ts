@@ -1,0 +1,258 @@
+/**
+ * The catalog's headline figures in the real window, with the test portal serving 300,000
+ * films, 40,000 series and 20,000 channels on loopback:
+ *  - first load of the films: from the request (the films view opened) to the grid shown with
+ *    the loader gone, against the bare JSON.parse of the same body in the same page;
+ *  - the longest the interface thread was blocked meanwhile (long tasks where the web view
+ *    reports them, else the largest gap of a 0 ms timer chain);
+ *  - second start: the films grid from the saved copy, from the page's start;
+ *  - the web process's resident memory with the three catalogs loaded.
+ * Prints figures only.
+ *   npx tsx tools/bench/catalog_window.ts [films] [series] [channels]
+ *
+ * Needs the built program (ONDEO_BINARY, else build/ondeo). Without a display it runs itself
+ * again inside a virtual display and a private desktop bus, as the end-to-end suite does.
+ */
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { OndeoApp, ondeoBinary } from "../../tests/e2e/harness/app";
+import { childPids, waitFor } from "../../tests/e2e/harness/webdriver";
+import { startPortal } from "../portal/server";
+
+const [FILMS, SERIES, CHANNELS] = [300_000, 40_000, 20_000].map((fallback, i) =>
+  Number(process.argv[2 + i] ?? fallback),
+);
+
+if (!process.env.DISPLAY && !process.env.ONDEO_BENCH_INNER) {
+  const run = spawnSync(
+    "xvfb-run",
+    [
+      "--auto-servernum",
+      "--server-args=-screen 0 1920x1080x24",
+      "dbus-run-session",
+      "--config-file=tests/e2e/session-bus.conf",
+      "--",
+      "npx",
+      "tsx",
+      "tools/bench/catalog_window.ts",
+      ...process.argv.slice(2),
+    ],
+    {
+      stdio: "inherit",
+      env: {
+        ...process.env,
+        ONDEO_BENCH_INNER: "1",
+        LIBGL_ALWAYS_SOFTWARE: "1",
+        WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+      },
+    },
+  );
+  process.exit(run.status ?? 1);
+}
+
+interface ViewLoad {
+  /** From the view switch to the grid shown without the loader, ms. */
+  shown: number;
+  /** When each loader text was first seen, ms after the switch. */
+  phases: Array<[string, number]>;
+  /** Longest block of the interface thread, ms, and how it was measured. */
+  blocked: number;
+  probe: "longtask" | "timer gaps";
+  error?: string;
+}
+
+/**
+ * Runs in the page: opens a view and times it until its grid shows with no loader, noting
+ * each loader text and the longest block of the thread meanwhile.
+ */
+const VIEW_LOAD_SCRIPT = `
+const [view, timeoutMs, done] = arguments;
+const state = window.__ondeoState.getState();
+const longTasks = typeof PerformanceObserver !== "undefined" &&
+  (PerformanceObserver.supportedEntryTypes || []).includes("longtask");
+let blocked = 0;
+let observer = null;
+if (longTasks) {
+  observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) blocked = Math.max(blocked, entry.duration);
+  });
+  observer.observe({ type: "longtask" });
+}
+let running = true;
+let last = performance.now();
+const tick = () => {
+  const now = performance.now();
+  if (!longTasks) blocked = Math.max(blocked, now - last);
+  last = now;
+  if (running) setTimeout(tick, 0);
+};
+setTimeout(tick, 0);
+const phases = [];
+const noteLoader = () => {
+  const phase = document.querySelector("[data-testid=catalog-loader] .tv-catalog-loader__phase");
+  const text = phase && phase.textContent.replace(/[\\d,.\\s]+Mo reçus$/, "");
+  if (text && (phases.length === 0 || phases[phases.length - 1][0] !== text))
+    phases.push([text, performance.now() - start]);
+};
+const watcher = new MutationObserver(noteLoader);
+watcher.observe(document.body, { subtree: true, childList: true, characterData: true });
+const start = performance.now();
+state.setView(view);
+const finish = (result) => {
+  running = false;
+  watcher.disconnect();
+  if (observer) observer.disconnect();
+  done({ ...result, phases, blocked, probe: longTasks ? "longtask" : "timer gaps" });
+};
+const check = () => {
+  noteLoader();
+  const workspace = document.querySelector(".tv-workspace");
+  const current = workspace && workspace.getAttribute("data-view") === view;
+  const item = current && document.querySelector("[data-tv-region=content] [data-catalog-root] [data-catalog-index]");
+  const loader = document.querySelector("[data-testid=catalog-loader]");
+  if (item && !loader) return finish({ shown: performance.now() - start });
+  if (performance.now() - start > timeoutMs) return finish({ shown: -1, error: "timed out" });
+  requestAnimationFrame(check);
+};
+requestAnimationFrame(check);`;
+
+/** Runs in the page: fetches a body and parses it bare, three times; answers the median. */
+const BARE_PARSE_SCRIPT = `
+const [url, done] = arguments;
+(async () => {
+  const text = await (await fetch(url)).text();
+  const times = [];
+  for (let i = 0; i < 3; i++) {
+    const start = performance.now();
+    JSON.parse(text);
+    times.push(performance.now() - start);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  times.sort((a, b) => a - b);
+  done({ ms: times[1], bytes: new TextEncoder().encode(text).byteLength });
+})().catch((error) => done({ ms: -1, bytes: 0, error: String(error) }));`;
+
+/** The web process under the program: its resident memory in MiB. */
+function webProcessMemory(programPid: number): number | null {
+  const pending = [programPid];
+  while (pending.length > 0) {
+    const pid = pending.shift()!;
+    for (const child of childPids(pid)) {
+      try {
+        const status = readFileSync(`/proc/${child}/status`, "utf8");
+        if (/^Name:\s+WebKitWebProces/m.test(status)) {
+          const rss = /^VmRSS:\s+(\d+) kB/m.exec(status);
+          return rss ? Number(rss[1]) / 1024 : null;
+        }
+      } catch {
+        // gone meanwhile
+      }
+      pending.push(child);
+    }
+  }
+  return null;
+}
+
+const ms = (value: number) => `${Math.round(value)} ms`;
+
+function printLoad(label: string, load: ViewLoad): void {
+  if (load.error) throw new Error(`${label}: ${load.error}`);
+  const phases = load.phases.map(([text, at]) => `${text} +${ms(at)}`).join(", ");
+  console.log(`${label.padEnd(34)} ${ms(load.shown)}  (${phases || "no loader"})`);
+  console.log(`${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe})`);
+}
+
+async function startApp(dataHome: string): Promise<OndeoApp> {
+  const app = await OndeoApp.start({ dataHome, cacheHome: join(dataHome, "..", "cache") });
+  await app.session.setTimeouts(600_000);
+  await app.session.command("POST", "/window/rect", { x: 0, y: 0, width: 1920, height: 1080 });
+  return app;
+}
+
+async function main(): Promise<void> {
+  if (!existsSync(ondeoBinary)) {
+    console.log(`catalog_window: ${ondeoBinary} is not built`);
+    process.exit(1);
+  }
+  const portal = await startPortal({ films: FILMS, series: SERIES, channels: CHANNELS });
+  const root = mkdtempSync(join(tmpdir(), "ondeo-bench-catalog-"));
+  const dataHome = join(root, "data");
+  try {
+    await portal.warm({ media: false });
+    console.log(
+      `catalog_window: ${FILMS} films, ${SERIES} series, ${CHANNELS} channels from the test portal on loopback`,
+    );
+    let app = await startApp(dataHome);
+    try {
+      await app.execute(
+        `const state = window.__ondeoState.getState();
+         state.setQuickStartDone(true);
+         state.addProfile({ id: "bench", name: "Banc", baseUrl: arguments[0], username: "ondeo",
+           password: "portal", createdAt: Date.now() });
+         state.activateProfile("bench");`,
+        portal.url,
+      );
+      await app.waitForPage("[data-testid=app-ready]:not(:has(dialog[open]))");
+      const first = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 300_000);
+      const body = `${portal.url}/player_api.php?username=ondeo&password=portal&action=get_vod_streams`;
+      const bare = await app.executeAsync<{ ms: number; bytes: number; error?: string }>(
+        BARE_PARSE_SCRIPT,
+        body,
+      );
+      printLoad("first load of the films", first);
+      if (bare.error) console.log(`bare JSON.parse: not measured (${bare.error})`);
+      else {
+        const processing = first.phases.find(([text]) => text.startsWith("Traitement"));
+        console.log(
+          `${"bare JSON.parse of the body".padEnd(34)} ${ms(bare.ms)} (${(bare.bytes / 1048576).toFixed(1)} MiB)` +
+            `  → load ${(first.shown / bare.ms).toFixed(2)}×` +
+            (processing
+              ? `, after the download ${((first.shown - processing[1]) / bare.ms).toFixed(2)}×`
+              : "") +
+            "  (goal under 3×)",
+        );
+      }
+      for (const view of ["series", "live"]) {
+        printLoad(
+          `first load of the ${view}`,
+          await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, view, 300_000),
+        );
+      }
+      const memory = webProcessMemory(app.pid);
+      console.log(
+        `${"web process memory, three catalogs".padEnd(34)} ${memory === null ? "not found" : `${memory.toFixed(0)} MiB VmRSS`}`,
+      );
+      // The copies are written a moment after the lists are shown.
+      const copy = join(dataHome, "ch.mirsel.ondeo", "catalog-bench-movies.json");
+      const saved = await waitFor("films copy", () => existsSync(copy), 60_000).catch(() => false);
+      if (!saved) console.log("films copy: not written within 60 s (the second start downloads)");
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+    } finally {
+      await app.close();
+    }
+
+    portal.requests.clear();
+    app = await startApp(dataHome);
+    try {
+      await app.waitForPage();
+      const ready = await app.execute<number>(`return performance.now();`);
+      const second = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 120_000);
+      printLoad("second start: films from the copy", second);
+      console.log(
+        `${"  page start → ready (≤, polled)".padEnd(34)} ${ms(ready)}; total from page start ≈ ${ms(ready + second.shown)} (goal under 1 s)`,
+      );
+      console.log(
+        `${"  portal requests for the films".padEnd(34)} ${portal.requests.count("get_vod_streams")}`,
+      );
+    } finally {
+      await app.close();
+    }
+  } finally {
+    await portal.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
+await main();
