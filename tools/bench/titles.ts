@@ -2,7 +2,8 @@
 // the conventions providers use, and the channel names and group titles of the shared playlists.
 // Prints titles per second with cold memos (emptied before the pass) and warm memos (a second
 // pass over the same names), per core (processor time of this process) and by the wall clock,
-// and the time of the first category language call, which builds the name dictionary.
+// how far analyse title + item tags is from its goal, and the time of the first category
+// language call, which builds the name dictionary.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import {
@@ -18,6 +19,10 @@ import {
 import { dropNameDictionary } from "../../app/content/titles/nameDictionary";
 
 const FILM_COUNT = 300_000;
+/** Goal of analyse title + item tags with cold memos, titles per second per core. */
+const ANALYSE_GOAL = 1_000_000;
+/** Display titles are memoised up to 5,000 names: a screen's worth of names stays warm. */
+const SCREEN_NAMES = 4_000;
 const SEED = 20_261_214;
 
 /** mulberry32: a small deterministic generator, so every run measures the same names. */
@@ -175,14 +180,14 @@ function rate(count: number, milliseconds: number): string {
     .padStart(12);
 }
 
-/** Runs `pass` over the names `repeat` times and reports the fastest run. */
+/** Runs `pass` over the names `repeat` times, reports the fastest run and answers its rate per core. */
 function measure(
   label: string,
   count: number,
   repeat: number,
   before: () => void,
   pass: () => void,
-): void {
+): number {
   let best: Timing = { cpu: Infinity, wall: Infinity };
   for (let round = 0; round < repeat; round++) {
     before();
@@ -193,6 +198,7 @@ function measure(
     `${label.padEnd(64)} ${rate(count, best.cpu)} /s per core  ${rate(count, best.wall)} /s wall  ` +
       `(${count.toLocaleString("en")} in ${best.cpu.toFixed(1)} ms processor time)`,
   );
+  return (count * 1000) / Math.max(best.cpu, 0.001);
 }
 
 let sink = 0;
@@ -231,12 +237,16 @@ function main(): void {
     clearTitleMemos,
     analyse,
   );
-  measure(
+  const analyseRate = measure(
     "analyse title + item tags, cold memos (best of 5)",
     films.length,
     5,
     clearTitleMemos,
     analyse,
+  );
+  console.log(
+    `analyse title + item tags, cold, against the goal of ${ANALYSE_GOAL.toLocaleString("en")} /s ` +
+      `per core: ${(analyseRate / ANALYSE_GOAL).toFixed(2)} × the goal`,
   );
   measure("analyse title + item tags, warm memos (best of 5)", films.length, 5, noop, analyse);
 
@@ -250,7 +260,34 @@ function main(): void {
     clearTitleMemos,
     display,
   );
-  measure("display title (films), warm memos (best of 5)", films.length, 5, noop, display);
+  measure(
+    "display title (films), second pass (names far beyond the memo)",
+    films.length,
+    5,
+    noop,
+    display,
+  );
+  const screen = films.slice(0, SCREEN_NAMES);
+  const displayScreen = (emptyFirst: boolean) => () => {
+    for (let round = 0; round < 20; round++) {
+      if (emptyFirst) clearTitleMemos();
+      for (const film of screen) sink += displayTitle(film.name, "movie").length;
+    }
+  };
+  measure(
+    `display title (films), ${SCREEN_NAMES.toLocaleString("en")} names read 20 times, cold memos`,
+    screen.length * 20,
+    5,
+    noop,
+    displayScreen(true),
+  );
+  measure(
+    `display title (films), ${SCREEN_NAMES.toLocaleString("en")} names read 20 times, warm memos`,
+    screen.length * 20,
+    5,
+    noop,
+    displayScreen(false),
+  );
 
   const channelPass = () => {
     for (const name of channels) sink += channelNameAnalysis(name).quality;

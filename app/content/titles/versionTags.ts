@@ -34,23 +34,6 @@ export interface FoundTags {
   weak?: VersionLanguage;
 }
 
-export function emptyFoundTags(): FoundTags {
-  return { quality: 0, strong: [] };
-}
-
-/** Dolby Vision, once seen, wins over plain HDR. */
-export function mergeHdr(current: Hdr | undefined, incoming: Hdr | undefined): Hdr | undefined {
-  if (current === "DV" || incoming === undefined) return current;
-  return incoming;
-}
-
-export function mergeFoundTags(into: FoundTags, from: FoundTags): void {
-  if (from.quality > into.quality) into.quality = from.quality;
-  into.hdr = mergeHdr(into.hdr, from.hdr);
-  for (const language of from.strong) into.strong.push(language);
-  if (into.weak === undefined) into.weak = from.weak;
-}
-
 /** One language for a list of explicit ones: subtitles win, then several languages read as multi. */
 export function decisiveLanguage(list: readonly VersionLanguage[]): VersionLanguage | undefined {
   if (list.length === 0) return undefined;

@@ -11,8 +11,10 @@ function isDigitAt(text: string, index: number): boolean {
 /** Four digits starting with "19" or "20". */
 export function isYearLike(text: string): boolean {
   if (text.length !== 4) return false;
-  const century = text.slice(0, 2);
-  return (century === "19" || century === "20") && isDigitAt(text, 2) && isDigitAt(text, 3);
+  const first = text.charCodeAt(0);
+  const second = text.charCodeAt(1);
+  const century = (first === 49 && second === 57) || (first === 50 && second === 48);
+  return century && isDigitAt(text, 2) && isDigitAt(text, 3);
 }
 
 const LEADING_YEAR = /^\s*((?:19|20)\d\d)(?!\d)/;
@@ -36,20 +38,12 @@ export function findYearInText(text: string): number | undefined {
   return match ? Number(match[0]) : undefined;
 }
 
-function firstYear(values: readonly unknown[]): number | undefined {
-  for (const value of values) {
-    const year = readYear(value);
-    if (year !== undefined) return year;
-  }
-  return undefined;
-}
-
 export function filmYear(
   movie: Pick<Movie, "year" | "release_date" | "releasedate">,
 ): number | undefined {
-  return firstYear([movie.year, movie.release_date, movie.releasedate]);
+  return readYear(movie.year) ?? readYear(movie.release_date) ?? readYear(movie.releasedate);
 }
 
 export function seriesYear(series: Pick<Series, "releaseDate" | "year">): number | undefined {
-  return firstYear([series.releaseDate, series.year]);
+  return readYear(series.releaseDate) ?? readYear(series.year);
 }
