@@ -10,10 +10,9 @@
  * Prints figures only.
  *   npx tsx tools/bench/catalog_window.ts [films] [series] [channels]
  *
- * Needs the built program (ONDEO_BINARY, else build/ondeo). Without a display it runs itself
- * again inside a virtual display and a private desktop bus, as the end-to-end suite does.
+ * Needs the built program (ONDEO_BINARY, else build/ondeo) and a display: `make bench` gives it
+ * a virtual one and a private desktop bus, as the end-to-end suite has.
  */
-import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -25,33 +24,6 @@ const [FILMS, SERIES, CHANNELS] = [300_000, 40_000, 20_000].map((fallback, i) =>
   Number(process.argv[2 + i] ?? fallback),
 );
 
-if (!process.env.DISPLAY && !process.env.ONDEO_BENCH_INNER) {
-  const run = spawnSync(
-    "xvfb-run",
-    [
-      "--auto-servernum",
-      "--server-args=-screen 0 1920x1080x24",
-      "dbus-run-session",
-      "--config-file=tests/e2e/session-bus.conf",
-      "--",
-      "npx",
-      "tsx",
-      "tools/bench/catalog_window.ts",
-      ...process.argv.slice(2),
-    ],
-    {
-      stdio: "inherit",
-      env: {
-        ...process.env,
-        ONDEO_BENCH_INNER: "1",
-        LIBGL_ALWAYS_SOFTWARE: "1",
-        WEBKIT_DISABLE_DMABUF_RENDERER: "1",
-      },
-    },
-  );
-  process.exit(run.status ?? 1);
-}
-
 interface ViewLoad {
   /** From the view switch to the grid shown without the loader, ms. */
   shown: number;
@@ -60,6 +32,8 @@ interface ViewLoad {
   /** Longest block of the interface thread, ms, and how it was measured. */
   blocked: number;
   probe: "longtask" | "timer gaps";
+  /** Time spent in the state's list setters, by name. */
+  setters: Record<string, number>;
   error?: string;
 }
 
@@ -89,6 +63,16 @@ const tick = () => {
   if (running) setTimeout(tick, 0);
 };
 setTimeout(tick, 0);
+// The list setters hand the list to the grouping, sorting and filtering of the state: timed on
+// their own, as that share belongs to the content rules rather than to the loading.
+const setters = {};
+for (const name of ["setLiveStreams", "setMovies", "setSeries"]) {
+  const original = window.__ondeoState.getState()[name];
+  window.__ondeoState.setState({ [name]: (...args) => {
+    const begun = performance.now();
+    try { return original(...args); } finally { setters[name] = (setters[name] || 0) + performance.now() - begun; }
+  } });
+}
 const phases = [];
 const noteLoader = () => {
   const phase = document.querySelector("[data-testid=catalog-loader] .tv-catalog-loader__phase");
@@ -104,7 +88,7 @@ const finish = (result) => {
   running = false;
   watcher.disconnect();
   if (observer) observer.disconnect();
-  done({ ...result, phases, blocked, probe: longTasks ? "longtask" : "timer gaps" });
+  done({ ...result, phases, blocked, setters, probe: longTasks ? "longtask" : "timer gaps" });
 };
 const check = () => {
   noteLoader();
@@ -162,6 +146,8 @@ function printLoad(label: string, load: ViewLoad): void {
   const phases = load.phases.map(([text, at]) => `${text} +${ms(at)}`).join(", ");
   console.log(`${label.padEnd(34)} ${ms(load.shown)}  (${phases || "no loader"})`);
   console.log(`${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe})`);
+  for (const [name, time] of Object.entries(load.setters))
+    console.log(`${`  of which ${name} (content rules)`.padEnd(34)} ${ms(time)}`);
 }
 
 async function startApp(dataHome: string): Promise<OndeoApp> {
