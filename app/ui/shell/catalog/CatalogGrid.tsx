@@ -101,14 +101,15 @@ export function CatalogGrid<T>(props: CatalogGridProps<T>) {
       }),
     [scale, size, grid],
   );
-  // The navigator's current index runs ahead of the rendered one while a step's render waits;
-  // only a change of the rendered index (new items, a restored key) overrides it.
-  const rendered = useRef(current);
+  // The navigator's current index is set by each step and runs ahead of the rendered one while
+  // the step's render waits (renders of older steps may still land). Only new items or a new
+  // key, which start again from memory, set it from the rendered index.
+  const shownList = useRef({ items, memoryKey });
   useLayoutEffect(() => {
     latest.current.props = props;
     latest.current.geometry = geometry;
-    if (rendered.current !== current) {
-      rendered.current = current;
+    if (shownList.current.items !== items || shownList.current.memoryKey !== memoryKey) {
+      shownList.current = { items, memoryKey };
       latest.current.current = current;
     }
   });
