@@ -86,7 +86,7 @@ export function idOfUpperWord(upper: string): number {
   return ID_OF_WORD.get(upper) ?? NO_WORD;
 }
 
-/** Lexicon words are at most this long. */
+/** Longer words of a title are never tags, so they are never looked up. */
 export const MAX_LEXICON_LENGTH = 10;
 
 // The words by shape: first character (ASCII) and length. A shape holds one to three words,
@@ -96,8 +96,8 @@ const shapeOf = (code: number, size: number) => (code << SHAPE_BITS) | size;
 const shapeStarts = new Uint16Array((128 << SHAPE_BITS) + 1);
 const shapeIds = new Int16Array(LEXICON_WORDS.length);
 {
-  const byShape = LEXICON_WORDS.map((word, id) => ({
-    id,
+  const byShape = LEXICON_WORDS.filter((word) => word.length <= MAX_LEXICON_LENGTH).map((word) => ({
+    id: ID_OF_WORD.get(word)!,
     shape: shapeOf(word.charCodeAt(0), word.length),
   }));
   byShape.sort((a, b) => a.shape - b.shape || a.id - b.id);
