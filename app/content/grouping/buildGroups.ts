@@ -81,7 +81,9 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
   reader: GroupReader<T>,
 ): Version<T>[] {
   const categoryTagsById = tagsByCategory(categories);
-  const groups = new Map<string, VersionGroup<T>>();
+  // TMDB groups by the id's digits (the provider's own text, hashed once), name groups by key.
+  const tmdbGroups = new Map<string, VersionGroup<T>>();
+  const nameGroups = new Map<string, VersionGroup<T>>();
   const tmdbOfName = new Map<string, string>();
   const versions: Version<T>[] = new Array(list.length);
 
@@ -96,16 +98,19 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
     const year = hint ?? analysis.year;
     const nameKey = analysis.key && year !== undefined ? `n:${analysis.key}|${year}` : undefined;
     const tmdb = reader.tmdbOf(item);
-    const tmdbKey = tmdb === undefined ? undefined : "t:" + tmdb;
-    if (nameKey !== undefined && tmdbKey !== undefined) {
+    if (nameKey !== undefined && tmdb !== undefined) {
       const paired = tmdbOfName.get(nameKey);
-      if (paired === undefined) tmdbOfName.set(nameKey, tmdbKey);
-      else if (paired !== tmdbKey) tmdbOfName.set(nameKey, AMBIGUOUS);
+      if (paired === undefined) tmdbOfName.set(nameKey, tmdb);
+      else if (paired !== tmdb) tmdbOfName.set(nameKey, AMBIGUOUS);
     }
 
-    const key = tmdbKey ?? nameKey ?? null;
-    const found = key === null ? undefined : groups.get(key);
-    const group: VersionGroup<T> = found ?? { key, versions: [] };
+    const groups = tmdb !== undefined ? tmdbGroups : nameGroups;
+    const lookup = tmdb ?? nameKey;
+    const found = lookup === undefined ? undefined : groups.get(lookup);
+    const group: VersionGroup<T> = found ?? {
+      key: tmdb !== undefined ? "t:" + tmdb : (nameKey ?? null),
+      versions: [],
+    };
     // One object shape for every version of a kind keeps property access monomorphic.
     const version: Version<T> = reader.keepsTitle
       ? { item, tags, score: versionScore(tags), group, index, title: analysis.key, year }
@@ -114,24 +119,26 @@ function groupVersions<T extends { name: unknown; category_id?: unknown }>(
     else {
       // Most works have one version: an array of exactly one, not an empty one grown by push.
       group.versions = [version];
-      if (key !== null) groups.set(key, group);
+      if (lookup !== undefined) groups.set(lookup, group);
     }
     versions[index] = version;
   }
 
-  for (const [nameKey, tmdbKey] of tmdbOfName) {
-    if (tmdbKey === AMBIGUOUS) continue;
-    const nameGroup = groups.get(nameKey);
-    const tmdbGroup = groups.get(tmdbKey);
+  for (const [nameKey, tmdb] of tmdbOfName) {
+    if (tmdb === AMBIGUOUS) continue;
+    const nameGroup = nameGroups.get(nameKey);
+    const tmdbGroup = tmdbGroups.get(tmdb);
     if (!nameGroup || !tmdbGroup) continue;
     for (const version of nameGroup.versions) {
       version.group = tmdbGroup;
       tmdbGroup.versions.push(version);
     }
-    groups.delete(nameKey);
+    nameGroups.delete(nameKey);
   }
-  for (const group of groups.values()) {
-    if (group.versions.length > 1) sortByScoreThenPosition(group.versions);
+  for (const groups of [tmdbGroups, nameGroups]) {
+    for (const group of groups.values()) {
+      if (group.versions.length > 1) sortByScoreThenPosition(group.versions);
+    }
   }
   return versions;
 }
