@@ -32,6 +32,8 @@ interface ViewLoad {
   /** Longest block of the interface thread, ms, and how it was measured. */
   blocked: number;
   probe: "longtask" | "timer gaps";
+  /** When the longest block ended, ms after the switch. */
+  blockedEnd: number;
   /** Time spent in the state's list setters, by name. */
   setters: Record<string, number>;
   error?: string;
@@ -47,10 +49,15 @@ const state = window.__ondeoState.getState();
 const longTasks = typeof PerformanceObserver !== "undefined" &&
   (PerformanceObserver.supportedEntryTypes || []).includes("longtask");
 let blocked = 0;
+let blockedEnd = 0;
 let observer = null;
 if (longTasks) {
   observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) blocked = Math.max(blocked, entry.duration);
+    for (const entry of list.getEntries()) {
+      if (entry.duration <= blocked) continue;
+      blocked = entry.duration;
+      blockedEnd = entry.startTime + entry.duration - start;
+    }
   });
   observer.observe({ type: "longtask" });
 }
@@ -58,7 +65,10 @@ let running = true;
 let last = performance.now();
 const tick = () => {
   const now = performance.now();
-  if (!longTasks) blocked = Math.max(blocked, now - last);
+  if (!longTasks && now - last > blocked) {
+    blocked = now - last;
+    blockedEnd = now - start;
+  }
   last = now;
   if (running) setTimeout(tick, 0);
 };
@@ -88,7 +98,7 @@ const finish = (result) => {
   running = false;
   watcher.disconnect();
   if (observer) observer.disconnect();
-  done({ ...result, phases, blocked, setters, probe: longTasks ? "longtask" : "timer gaps" });
+  done({ ...result, phases, blocked, blockedEnd, setters, probe: longTasks ? "longtask" : "timer gaps" });
 };
 const check = () => {
   noteLoader();
@@ -145,7 +155,9 @@ function printLoad(label: string, load: ViewLoad): void {
   if (load.error) throw new Error(`${label}: ${load.error}`);
   const phases = load.phases.map(([text, at]) => `${text} +${ms(at)}`).join(", ");
   console.log(`${label.padEnd(34)} ${ms(load.shown)}  (${phases || "no loader"})`);
-  console.log(`${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe})`);
+  console.log(
+    `${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe}), ended at +${ms(load.blockedEnd)}`,
+  );
   for (const [name, time] of Object.entries(load.setters))
     console.log(`${`  of which ${name} (content rules)`.padEnd(34)} ${ms(time)}`);
 }
