@@ -1,5 +1,6 @@
-import { foldAccents } from "./accentFold";
 import { counts, STRONG, TagTally, TITLE, WEAK, type ApplyMode } from "./applyWord";
+import { lexiconWord } from "./tagLexicon";
+import { TitleKeyWriter } from "./titleKeyWriter";
 import { sharedScanner, type TitleScanner } from "./titleScanner";
 import { MERGED, NON_ASCII, USED } from "./wordFlags";
 import type { FoundTags } from "./versionTags";
@@ -201,19 +202,13 @@ function consumeTrailingWords(
   return year;
 }
 
-function joinKey(key: string, part: string): string {
-  return key ? key + " " + part : part;
-}
+/** The key of the title under way; titles are read one at a time. */
+const keyWriter = new TitleKeyWriter();
 
-/**
- * The unconsumed words that are not quality, HDR or version words, lower-cased and folded.
- * Runs of plain ASCII words separated by single spaces are copied out in one piece.
- */
+/** The unconsumed words that are not quality, HDR or version words, lower-cased and folded. */
 function titleKey(scanner: TitleScanner): string {
   const { text, flags, starts, ends } = scanner;
-  let key = "";
-  let runStart = -1;
-  let runEnd = -1;
+  keyWriter.reset();
   for (let index = 0; index < scanner.count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
@@ -222,23 +217,11 @@ function titleKey(scanner: TitleScanner): string {
       tally.record(tagId, TITLE);
       continue;
     }
-    const plain = !(wordFlags & (NON_ASCII | MERGED));
-    if (plain && runStart >= 0 && starts[index] === runEnd + 1 && text.charCodeAt(runEnd) === 32) {
-      runEnd = ends[index];
-      continue;
-    }
-    if (runStart >= 0) key = joinKey(key, text.slice(runStart, runEnd));
-    runStart = -1;
-    if (plain) {
-      runStart = starts[index];
-      runEnd = ends[index];
-    } else {
-      key = joinKey(
-        key,
-        wordFlags & MERGED ? scanner.wordText(index) : foldAccents(scanner.wordText(index)),
-      );
-    }
+    if (wordFlags & MERGED) {
+      const word = lexiconWord(scanner.ids[index]);
+      keyWriter.addAsciiWord(word, 0, word.length);
+    } else if (wordFlags & NON_ASCII) keyWriter.addWord(text, starts[index], ends[index]);
+    else keyWriter.addAsciiWord(text, starts[index], ends[index]);
   }
-  if (runStart >= 0) key = joinKey(key, text.slice(runStart, runEnd));
-  return key.toLowerCase();
+  return keyWriter.text();
 }
