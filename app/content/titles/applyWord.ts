@@ -29,6 +29,9 @@ export function counts(tagId: number, mode: ApplyMode): boolean {
   return kind !== CODE_TAG && kind !== NEUTRAL_TAG;
 }
 
+/** The `strong` list of most names, shared: they name no version. */
+const NO_LANGUAGES: readonly VersionLanguage[] = Object.freeze([]);
+
 /**
  * The tags gathered while reading one name. One tally is reused name after name, so its
  * fields keep one shape; `foundTags` hands its findings out and empties it.
@@ -62,7 +65,10 @@ export class TagTally {
 
   /** The findings as a new record; the tally is empty afterwards. */
   foundTags(): FoundTags {
-    const found: FoundTags = { quality: this.quality as Quality, strong: this.strong ?? [] };
+    const found: FoundTags = {
+      quality: this.quality as Quality,
+      strong: this.strong ?? NO_LANGUAGES,
+    };
     if (this.hdr !== undefined) found.hdr = this.hdr;
     if (this.weak !== undefined) found.weak = this.weak;
     this.reset();

@@ -30,7 +30,7 @@ export interface VersionTags {
 export interface FoundTags {
   quality: Quality;
   hdr?: Hdr;
-  strong: VersionLanguage[];
+  strong: readonly VersionLanguage[];
   weak?: VersionLanguage;
 }
 
