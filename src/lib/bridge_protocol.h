@@ -12,8 +12,9 @@
 
 namespace ondeo {
 
-// Requests above this size are refused before parsing.
-inline constexpr std::size_t kMaxRequestBytes = 64 * 1024 * 1024;
+// Requests above this size are refused before parsing. The largest legitimate request is the
+// saved copy of a film catalog: about 100 MB of text for 300,000 films.
+inline constexpr std::size_t kMaxRequestBytes = 512 * 1024 * 1024;
 
 struct BridgeCall {
   std::string command;

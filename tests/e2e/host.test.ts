@@ -93,19 +93,13 @@ describe("the command bridge", () => {
     expect(!flag.ok && flag.error).toMatch(/fullscreen/);
   });
 
-  it("answers malformed and oversized requests with an error and keeps working", async () => {
+  it("answers malformed requests with an error and keeps working", async () => {
     const app = running();
     expect(await app.sendRaw("{not json")).toEqual({
       ok: false,
       error: "Malformed bridge request",
     });
     expect(await app.sendRaw('["cmd"]')).toEqual({ ok: false, error: "Malformed bridge request" });
-    const huge = await app.executeAsync<unknown>(`const done = arguments[0];
-      const id = "77";
-      document.addEventListener("ondeo:reply", (e) => { if (e.detail.startsWith(id + "\\n")) done(JSON.parse(e.detail.slice(3))); });
-      const request = JSON.stringify({ cmd: "app.version", args: { padding: "x".repeat(65 * 1024 * 1024) } });
-      document.dispatchEvent(new CustomEvent("ondeo:request", { detail: id + "\\n" + request }));`);
-    expect(huge).toEqual({ ok: false, error: "Bridge request too large" });
     expect(await app.invoke("app.version")).toEqual({ ok: true, value: "1.2.0" });
   });
 

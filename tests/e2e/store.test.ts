@@ -68,6 +68,34 @@ describe("store files through the real bridge", () => {
     ]);
   });
 
+  it("keeps a value the size of a large film catalog's saved copy", async () => {
+    // 70 MB of text built in the page, as the catalog cache sends it: more than one request
+    // used to be allowed to carry.
+    await app.session.setTimeouts(120_000);
+    const answers = await app.executeAsync<unknown[]>(`const done = arguments[0];
+      const call = (id, request) => new Promise((resolve) => {
+        const onReply = (e) => {
+          if (!e.detail.startsWith(id + "\\n")) return;
+          document.removeEventListener("ondeo:reply", onReply);
+          resolve(JSON.parse(e.detail.slice(id.length + 1)));
+        };
+        document.addEventListener("ondeo:reply", onReply);
+        document.dispatchEvent(new CustomEvent("ondeo:request", { detail: id + "\\n" + request }));
+      });
+      (async () => {
+        const rid = (await call("81", JSON.stringify({ cmd: "store.load",
+          args: { path: "catalog-big-movies.json", options: { autoSave: false, defaults: {} } } }))).value;
+        const data = "[" + '{"name":"Film"},'.repeat(4_400_000) + "{}]";
+        const set = await call("82", JSON.stringify({ cmd: "store.set",
+          args: { rid, key: "catalog", value: { data } } }));
+        const saved = await call("83", JSON.stringify({ cmd: "store.save", args: { rid } }));
+        const back = await call("84", JSON.stringify({ cmd: "store.get", args: { rid, key: "catalog" } }));
+        done([set, saved, back.value[0].data.length === data.length]);
+      })();`);
+    expect(answers).toEqual([{ ok: true, value: null }, { ok: true, value: null }, true]);
+    expect(statSync(join(dir, "catalog-big-movies.json")).size).toBeGreaterThan(70_000_000);
+  });
+
   it("broadcasts a change event for every set, delete and cleared key", async () => {
     await app.listen("store://change");
     const rid = await ok<number>(app, "store.load", { path: "events.bin", options: noOptions });
