@@ -240,7 +240,7 @@ describe("catalog from the test portal", () => {
         if (state.movies !== before.movies) window.__movieCounts.push(state.movies.length);
       });`);
     const keys = new Keyboard(current());
-    const edit = async (field: string, value: string, name: string) => {
+    const edit = async (field: string, value: string, name: string, accepted = true) => {
       await click("[data-testid=subscriptions-button]");
       await current().waitForPage("dialog[open] [data-testid=subscriptions]");
       await clickLabelled(`Modifier l’abonnement ${name}`);
@@ -251,7 +251,17 @@ describe("catalog from the test portal", () => {
       );
       await keys.typeText(value);
       await keys.press("Enter");
-      // Saving from the menu closes the dialog.
+      // Saving keeps the dialog open on the list, where the account check's result appears.
+      let checked = "";
+      await waitFor("account checked", async () => {
+        checked = (await textOf("dialog[open] [data-testid=subscription] [role=status]")) ?? "";
+        return checked !== "";
+      });
+      expect(checked.startsWith("Connecté — expire le")).toBe(accepted);
+      expect(
+        await current().execute(`return document.activeElement?.getAttribute("data-action");`),
+      ).toBe("edit");
+      await keys.press("Escape");
       await current().waitForPage("[data-testid=app-ready]:not(:has(dialog[open]))");
     };
     const counts = () => current().execute<number[]>(`return window.__movieCounts.splice(0);`);
@@ -263,7 +273,7 @@ describe("catalog from the test portal", () => {
     expect(await shownItems()).toBeGreaterThan(0);
 
     for (const password of ["autre", "portal"]) {
-      await edit("password", password, "Salon TV");
+      await edit("password", password, "Salon TV", password === "portal");
       // Emptied at once, then shown again from the copy (same address and user name).
       const seen: number[] = [];
       await waitFor("films back", async () => {

@@ -120,7 +120,7 @@ export function Shell({ fullscreen }: { fullscreen: FullscreenToggle }) {
           <SubscriptionsDialog
             onClose={() => setSubscriptionsOpen(false)}
             onSaved={() => {
-              setSubscriptionsOpen(false);
+              // The dialog stays open: the saved subscription is checked and its result shown.
               if (!browseKindOf(appStore.getState().view)) actions.chooseView("live");
             }}
           />

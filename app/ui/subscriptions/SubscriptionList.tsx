@@ -36,7 +36,12 @@ export function SubscriptionList(props: Props) {
         const active = profile.id === activeId;
         const result = props.result?.profileId === profile.id ? props.result : null;
         return (
-          <li key={profile.id} className="tv-subscription" data-testid="subscription">
+          <li
+            key={profile.id}
+            className="tv-subscription"
+            data-testid="subscription"
+            data-profile-id={profile.id}
+          >
             <div className="tv-subscription__text">
               <strong>{profile.name}</strong>
               <span>{profile.baseUrl}</span>
@@ -70,6 +75,7 @@ export function SubscriptionList(props: Props) {
               <button
                 type="button"
                 className="tv-button"
+                data-action="edit"
                 aria-label={t("profile.editLabel", { name: profile.name })}
                 onClick={() => props.onEdit(profile)}
               >

@@ -1,6 +1,6 @@
 // The subscriptions: the notice, the list and the form. Shown in the subscriptions dialog and
 // inline in the settings.
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { appStore, useAppState } from "../../state";
 import type { Profile } from "../../state/records";
 import { useText } from "../i18n/useText";
@@ -20,6 +20,18 @@ export function SubscriptionManager({ onSaved }: { onSaved?: (profile: Profile) 
   const [values, setValues] = useState<FormValues>(EMPTY_FORM);
   const [invalidAddress, setInvalidAddress] = useState(false);
   const { testing, result, test } = useSubscriptionTest();
+  const root = useRef<HTMLDivElement>(null);
+  // After saving, the form is gone: the saved subscription's row takes the focus so the
+  // remote stays inside the dialog and the check's result is read where it appears.
+  const focusRowOf = useRef<string | null>(null);
+
+  useEffect(() => {
+    const id = focusRowOf.current;
+    if (id === null) return;
+    focusRowOf.current = null;
+    const row = root.current?.querySelector(`[data-profile-id="${CSS.escape(id)}"]`);
+    row?.querySelector<HTMLButtonElement>("button[data-action=edit]")?.focus();
+  });
 
   const open = (next: Editing, form: FormValues) => {
     setEditing(next);
@@ -37,12 +49,13 @@ export function SubscriptionManager({ onSaved }: { onSaved?: (profile: Profile) 
     if (before) storeEditedSubscription(before, profile);
     else storeNewSubscription(profile);
     open(null, EMPTY_FORM);
+    focusRowOf.current = profile.id;
     void test(profile);
     onSaved?.(profile);
   };
 
   return (
-    <div className="tv-subscriptions" data-testid="subscriptions">
+    <div className="tv-subscriptions" data-testid="subscriptions" ref={root}>
       <p className="tv-subscriptions__notice">{t("profile.setupHint")}</p>
       <p className="tv-subscriptions__description">{t("profile.description")}</p>
       <SubscriptionList
