@@ -24,6 +24,9 @@ const [FILMS, SERIES, CHANNELS] = [300_000, 40_000, 20_000].map((fallback, i) =>
   Number(process.argv[2 + i] ?? fallback),
 );
 
+/** How long the thread is still watched after a grid shows: the delayed copy write and more. */
+const AFTER_SHOWN_MS = 6000;
+
 interface ViewLoad {
   /** From the view switch to the grid shown without the loader, ms. */
   shown: number;
@@ -34,6 +37,8 @@ interface ViewLoad {
   probe: "longtask" | "timer gaps";
   /** When the longest block ended, ms after the switch. */
   blockedEnd: number;
+  /** Longest block in the few seconds after the grid showed (the copy is written then), ms. */
+  blockedAfter?: number;
   /** Time spent in the state's list setters, by name. */
   setters: Record<string, number>;
   error?: string;
@@ -44,7 +49,7 @@ interface ViewLoad {
  * each loader text and the longest block of the thread meanwhile.
  */
 const VIEW_LOAD_SCRIPT = `
-const [view, timeoutMs, done] = arguments;
+const [view, timeoutMs, afterMs, done] = arguments;
 const state = window.__ondeoState.getState();
 const longTasks = typeof PerformanceObserver !== "undefined" &&
   (PerformanceObserver.supportedEntryTypes || []).includes("longtask");
@@ -94,11 +99,19 @@ const watcher = new MutationObserver(noteLoader);
 watcher.observe(document.body, { subtree: true, childList: true, characterData: true });
 const start = performance.now();
 state.setView(view);
+// After the grid shows, the probe goes on for a while: the new copy is written 1500 ms after
+// the lists were applied, and that write goes through the interface thread too.
+const settle = (result) => {
+  watcher.disconnect();
+  if (result.shown < 0 || afterMs <= 0) return finish(result);
+  const shown = { blocked, blockedEnd };
+  blocked = 0;
+  setTimeout(() => finish({ ...result, blockedAfter: blocked, ...shown }), afterMs);
+};
 const finish = (result) => {
   running = false;
-  watcher.disconnect();
   if (observer) observer.disconnect();
-  done({ ...result, phases, blocked, blockedEnd, setters, probe: longTasks ? "longtask" : "timer gaps" });
+  done({ blocked, blockedEnd, ...result, phases, setters, probe: longTasks ? "longtask" : "timer gaps" });
 };
 const check = () => {
   noteLoader();
@@ -106,8 +119,8 @@ const check = () => {
   const current = workspace && workspace.getAttribute("data-view") === view;
   const item = current && document.querySelector("[data-tv-region=content] [data-catalog-root] [data-catalog-index]");
   const loader = document.querySelector("[data-testid=catalog-loader]");
-  if (item && !loader) return finish({ shown: performance.now() - start });
-  if (performance.now() - start > timeoutMs) return finish({ shown: -1, error: "timed out" });
+  if (item && !loader) return settle({ shown: performance.now() - start });
+  if (performance.now() - start > timeoutMs) return settle({ shown: -1, error: "timed out" });
   requestAnimationFrame(check);
 };
 requestAnimationFrame(check);`;
@@ -158,6 +171,10 @@ function printLoad(label: string, load: ViewLoad): void {
   console.log(
     `${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe}), ended at +${ms(load.blockedEnd)}`,
   );
+  if (load.blockedAfter !== undefined)
+    console.log(
+      `${`  then, for ${AFTER_SHOWN_MS / 1000} s (copy written)`.padEnd(34)} ${ms(load.blockedAfter)}`,
+    );
   for (const [name, time] of Object.entries(load.setters))
     console.log(`${`  of which ${name} (content rules)`.padEnd(34)} ${ms(time)}`);
 }
@@ -193,7 +210,12 @@ async function main(): Promise<void> {
         portal.url,
       );
       await app.waitForPage("[data-testid=app-ready]:not(:has(dialog[open]))");
-      const first = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 300_000);
+      const first = await app.executeAsync<ViewLoad>(
+        VIEW_LOAD_SCRIPT,
+        "movies",
+        300_000,
+        AFTER_SHOWN_MS,
+      );
       const body = `${portal.url}/player_api.php?username=ondeo&password=portal&action=get_vod_streams`;
       const bare = await app.executeAsync<{ ms: number; bytes: number; error?: string }>(
         BARE_PARSE_SCRIPT,
@@ -215,7 +237,7 @@ async function main(): Promise<void> {
       for (const view of ["series", "live"]) {
         printLoad(
           `first load of the ${view}`,
-          await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, view, 300_000),
+          await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, view, 300_000, AFTER_SHOWN_MS),
         );
       }
       const memory = webProcessMemory(app.pid);
@@ -236,7 +258,7 @@ async function main(): Promise<void> {
     try {
       await app.waitForPage();
       const ready = await app.execute<number>(`return performance.now();`);
-      const second = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 120_000);
+      const second = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 120_000, 0);
       printLoad("second start: films from the copy", second);
       console.log(
         `${"  page start → ready (≤, polled)".padEnd(34)} ${ms(ready)}; total from page start ≈ ${ms(ready + second.shown)} (goal under 1 s)`,

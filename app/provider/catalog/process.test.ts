@@ -3,7 +3,13 @@ import { computeFilmGroups, computeSeriesGroups } from "../../content/grouping";
 import type { Movie, Series } from "../types";
 import { changeHash } from "./changeHash";
 import { processRequest } from "./process";
-import { SLICE_SIZE, UNREADABLE_COPY, type WorkRequest, type WorkerReply } from "./protocol";
+import {
+  RAW_PIECE_CHARS,
+  SLICE_SIZE,
+  UNREADABLE_COPY,
+  type WorkRequest,
+  type WorkerReply,
+} from "./protocol";
 import { bodyChunks, filmCategories, sampleFilms } from "./testing/fixtures";
 import { unpackParcel } from "./unpack";
 
@@ -11,9 +17,9 @@ function run(request: WorkRequest) {
   const replies: WorkerReply[] = [];
   processRequest(request, (reply) => replies.push(reply));
   const slices = replies.flatMap((reply) => ("part" in reply ? [reply.part] : []));
-  const raw = replies.find((reply) => "raw" in reply) as { raw: string } | undefined;
+  const pieces = replies.flatMap((reply) => ("raw" in reply ? [reply.raw] : []));
   const last = replies[replies.length - 1];
-  return { replies, slices, raw: raw?.raw, last };
+  return { replies, slices, raw: pieces.length > 0 ? pieces.join("") : undefined, last };
 }
 
 function done(request: WorkRequest) {
@@ -93,6 +99,22 @@ describe("catalog processing", () => {
     expect(result.hash).toBe(changeHash(raw!));
     expect(JSON.parse(slices[0])[0].direct_source).toContain("hunter2");
   });
+
+  // One of the two names puts the cut between the two halves of a "🎬".
+  it.each([0, 1])(
+    "sends a long copy in pieces that join to the hashed text (shift %i)",
+    (shift) => {
+      const name = "é".repeat(RAW_PIECE_CHARS - 200 + shift) + "🎬".repeat(200);
+      const { replies, raw, result } = done(
+        download([{ stream_id: 3, name }], { kind: "live", accountInfo: null, categories: [] }),
+      );
+      const pieces = replies.flatMap((reply) => ("raw" in reply ? [reply.raw] : []));
+      expect(pieces).toHaveLength(2);
+      for (const piece of pieces) expect(piece).not.toMatch(/^[\udc00-\udfff]|[\ud800-\udbff]$/);
+      expect(JSON.parse(raw!).items[0].name).toBe(name);
+      expect(result.hash).toBe(changeHash(raw!));
+    },
+  );
 
   it("answers unchanged, with no slices and no copy, when the hash equals the one shown", () => {
     const films = sampleFilms(10);

@@ -10,6 +10,7 @@ import { changeHash } from "./changeHash";
 import { packFilmGroups, packSeriesGroups } from "./packing";
 import {
   LOAD_ERROR,
+  RAW_PIECE_CHARS,
   SLICE_SIZE,
   UNREADABLE_COPY,
   type DownloadRequest,
@@ -93,6 +94,20 @@ function downloadedCatalog(request: DownloadRequest): CatalogObject {
   return { kind, categories, items: normaliseSeriesList(list) };
 }
 
+function isHighSurrogate(code: number): boolean {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
+/** The text to save in `raw` pieces, never cutting a character written as two code units. */
+function postRawPieces(raw: string, post: Post): void {
+  for (let start = 0; start < raw.length;) {
+    let end = Math.min(start + RAW_PIECE_CHARS, raw.length);
+    if (end < raw.length && isHighSurrogate(raw.charCodeAt(end - 1))) end--;
+    post({ raw: raw.slice(start, end) });
+    start = end;
+  }
+}
+
 function processDownload(request: DownloadRequest, post: Post): void {
   const catalog = downloadedCatalog(request);
   request.chunks = []; // the body is no longer needed: let it go before the big copies
@@ -102,7 +117,7 @@ function processDownload(request: DownloadRequest, post: Post): void {
     post({ ok: true, done: { changed: false, hash } });
     return;
   }
-  if (request.save) post({ raw });
+  if (request.save) postRawPieces(raw, post);
   postChanged(catalog, hash, post);
 }
 

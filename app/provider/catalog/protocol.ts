@@ -47,7 +47,7 @@ export interface DownloadRequest {
   owner: Pick<Profile, "username" | "password">;
   /** Hash of the data on screen, if any. */
   shown?: string;
-  /** Whether a copy will be saved: the scrubbed text comes back as `raw`. */
+  /** Whether a copy will be saved: the scrubbed text comes back in `raw` pieces. */
   save: boolean;
 }
 
@@ -62,9 +62,16 @@ export type WorkRequest = DownloadRequest | SavedRequest;
 export type WorkerReply =
   | { ready: true }
   | { part: string }
+  /** The next piece of the scrubbed text to save; the text is the pieces joined in order. */
   | { raw: string }
   | { ok: true; done: WorkResult }
   | { ok: false; error: string };
+
+/**
+ * Characters per `raw` piece. Receiving a message copies its text in one go on the interface
+ * thread: a whole catalog's text at once would hold it for most of a second.
+ */
+export const RAW_PIECE_CHARS = 4 << 20;
 
 /** Items per slice, and per step of unpacking between two yields. */
 export const SLICE_SIZE = 3000;

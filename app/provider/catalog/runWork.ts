@@ -22,7 +22,8 @@ class Collector {
   /** Returns the outcome once the final reply is in. */
   take(reply: WorkerReply): WorkOutcome | Error | undefined {
     if ("part" in reply) this.slices.push(reply.part);
-    else if ("raw" in reply) this.raw = reply.raw;
+    // Joined lazily by the engine: the pieces are copied once, when the text is written.
+    else if ("raw" in reply) this.raw = (this.raw ?? "") + reply.raw;
     else if ("ok" in reply) {
       if (!reply.ok) return new Error(reply.error);
       const outcome: WorkOutcome = { result: reply.done, slices: this.slices };

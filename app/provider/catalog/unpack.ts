@@ -12,6 +12,7 @@ import {
   type VersionTags,
 } from "./grouping";
 import { HDR_CODES, LANGUAGE_CODES } from "./packing";
+import { parseStringList } from "./stringList";
 import { SLICE_SIZE, type CatalogParcel, type PackedGroups } from "./protocol";
 import { yieldNow } from "./yieldNow";
 
@@ -29,8 +30,9 @@ export type Yield = () => Promise<void>;
 
 async function parseSlices<T>(slices: string[], pause: Yield): Promise<T[]> {
   const items: T[] = [];
-  for (const slice of slices) {
-    const part = JSON.parse(slice) as T[];
+  for (let at = 0; at < slices.length; at++) {
+    const part = JSON.parse(slices[at]) as T[];
+    slices[at] = ""; // the text is not needed again: its memory can go at once
     for (let i = 0; i < part.length; i++) items.push(part[i]);
     await pause();
   }
@@ -61,8 +63,8 @@ async function rebuildVersions<T>(
   pause: Yield,
   take: (version: Version<T>) => void,
 ): Promise<void> {
-  const keys = JSON.parse(packed.keys) as string[];
-  const titles = films && packed.titles ? (JSON.parse(packed.titles) as string[]) : undefined;
+  const keys = await parseStringList(packed.keys, pause);
+  const titles = films && packed.titles ? await parseStringList(packed.titles, pause) : undefined;
   const groups: (VersionGroup<T> | undefined)[] = new Array(keys.length);
   for (let index = 0; index < items.length; index++) {
     if (index > 0 && index % SLICE_SIZE === 0) await pause();
