@@ -9,7 +9,25 @@ import {
   type Version,
   type VersionLanguage,
 } from "./grouping";
-import { INCOMPLETE_VERSIONS, type PackedGroups } from "./protocol";
+import { INCOMPLETE_VERSIONS } from "./protocol";
+
+/** Version groups as typed arrays, one entry per item in item order. */
+export interface PackedGroups {
+  /** Index into `keys`, −1 for an item that belongs to no keyed group. */
+  group: Int32Array;
+  /** 0–4. */
+  quality: Uint8Array;
+  /** 0 none, 1 "HDR", 2 "DV". */
+  hdr: Uint8Array;
+  /** 0 none, then the version languages in their fixed order (see `packing.ts`). */
+  language: Uint8Array;
+  /** Films only: the year used for the group key, 0 for none. */
+  years?: Uint16Array;
+  /** JSON list of the group keys in order of first appearance. */
+  keys: string;
+  /** Films only: JSON list of each item's title key. */
+  titles?: string;
+}
 
 export const HDR_CODES: readonly (Hdr | undefined)[] = [undefined, "HDR", "DV"];
 /** Language codes: 0 none, then 1 "fr" … 7 "en". */

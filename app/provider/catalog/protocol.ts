@@ -2,24 +2,9 @@
 // Plain data only: records are copied between the two sides, byte buffers are moved.
 import type { Profile } from "../../state/records";
 import type { AccountInfo, CatalogKind, Category } from "../types";
+import type { PackedGroups } from "./packing";
 
-/** Version groups as typed arrays, one entry per item in item order. */
-export interface PackedGroups {
-  /** Index into `keys`, −1 for an item that belongs to no keyed group. */
-  group: Int32Array;
-  /** 0–4. */
-  quality: Uint8Array;
-  /** 0 none, 1 "HDR", 2 "DV". */
-  hdr: Uint8Array;
-  /** 0 none, then the version languages in their fixed order (see `packing.ts`). */
-  language: Uint8Array;
-  /** Films only: the year used for the group key, 0 for none. */
-  years?: Uint16Array;
-  /** JSON list of the group keys in order of first appearance. */
-  keys: string;
-  /** Films only: JSON list of each item's title key. */
-  titles?: string;
-}
+export type { PackedGroups };
 
 /** The worker's result of a changed catalog, without the item slices and the saved text. */
 export interface ParcelHead {
