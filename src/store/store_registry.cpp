@@ -107,6 +107,14 @@ Reply StoreRegistry::get(StoreHandle rid, const std::string& key) {
   return Reply::ok(Json::array({*it->second, true}));
 }
 
+std::optional<Value> StoreRegistry::value_of(StoreHandle rid, const std::string& key) {
+  auto store = find(rid);
+  if (!store) return std::nullopt;
+  std::lock_guard lock(store->mutex);
+  auto it = store->entries.find(key);
+  return it == store->entries.end() ? Value() : it->second;
+}
+
 Reply StoreRegistry::set(StoreHandle rid, const std::string& key, Json value) {
   auto store = find(rid);
   if (!store) return invalid_handle(rid);

@@ -35,6 +35,9 @@ class StoreRegistry {
   // Answers the handle; the same name while open answers the same handle.
   void load(const std::string& name, LoadOptions options, Respond respond);
   Reply get(StoreHandle rid, const std::string& key);
+  // The stored value itself, shared and never changed in place (a null
+  // pointer when the key is absent); nothing for an unknown handle.
+  std::optional<Value> value_of(StoreHandle rid, const std::string& key);
   Reply set(StoreHandle rid, const std::string& key, Json value);
   Reply remove(StoreHandle rid, const std::string& key);
   Reply clear(StoreHandle rid);

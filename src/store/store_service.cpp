@@ -5,16 +5,25 @@
 #include <memory>
 
 #include "store/store_registry.h"
+#include "store/text_route.h"
+#include "store/text_tokens.h"
 
 namespace ondeo {
 namespace {
 
 using store::StoreHandle;
 using store::StoreRegistry;
+using store::Value;
 
 // The one registry of the process; save_all_stores() reaches it at exit.
 std::unique_ptr<StoreRegistry>& registry() {
   static std::unique_ptr<StoreRegistry> instance;
+  return instance;
+}
+
+// The tokens of large texts read or uploaded through the text route.
+std::shared_ptr<store::TextTokens>& text_tokens() {
+  static std::shared_ptr<store::TextTokens> instance;
   return instance;
 }
 
@@ -61,11 +70,56 @@ Command sync_row(std::string name, std::vector<ArgSpec> args, SyncOp op, bool gr
 
 const ArgSpec kRid{"rid", ArgType::UnsignedInt};
 const ArgSpec kKey{"key", ArgType::String};
+const ArgSpec kField{"field", ArgType::String};
+
+Reply invalid_handle(StoreHandle rid) {
+  return Reply::fail("Invalid store handle " + std::to_string(rid));
+}
+
+// {url, fields}: `fields` are the entry's other members; the text of `field`
+// is read once from `url`. Null when the entry is absent, not an object, or
+// its `field` is not text.
+Reply text_read(const Json& a) {
+  StoreHandle rid = rid_of(a);
+  auto value = registry()->value_of(rid, key_of(a));
+  if (!value) return invalid_handle(rid);
+  const std::string& field = a.at("field").get_ref<const std::string&>();
+  const Value& entry = *value;
+  if (!entry || !entry->is_object()) return Reply::ok(nullptr);
+  auto text = entry->find(field);
+  if (text == entry->end() || !text->is_string()) return Reply::ok(nullptr);
+  Json fields = Json::object();
+  for (auto it = entry->begin(); it != entry->end(); ++it)
+    if (it.key() != field) fields[it.key()] = it.value();
+  std::string token = text_tokens()->add_read(rid, entry, field);
+  return Reply::ok({{"url", store::text_url(token)}, {"fields", std::move(fields)}});
+}
+
+// Sets the entry to `fields` plus `field` = the uploaded text, moved in.
+Reply set_with_text(const Json& a) {
+  StoreHandle rid = rid_of(a);
+  if (!registry()->value_of(rid, key_of(a))) return invalid_handle(rid);
+  auto text = text_tokens()->take_upload(a.at("token").get_ref<const std::string&>());
+  if (!text) return Reply::fail("Unknown or already used text upload");
+  Json value = a.at("fields");
+  value[a.at("field").get<std::string>()] = Json(std::move(*text));
+  return registry()->set(rid, key_of(a), std::move(value));
+}
 
 }  // namespace
 
 void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem::path data_dir) {
   registry() = std::make_unique<StoreRegistry>(std::move(data_dir), std::move(emit));
+  text_tokens() = std::make_shared<store::TextTokens>();
+  store::add_text_route(text_tokens());
+  // Unused uploads go after a few minutes even when no other text moves.
+  g_timeout_add_seconds(
+      60,
+      [](gpointer) -> gboolean {
+        if (text_tokens()) text_tokens()->expire();
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
 
   table.add({"store.load",
              {{"path", ArgType::String}, {"options", ArgType::Object, false, true}},
@@ -115,13 +169,29 @@ void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem
       [](StoreRegistry& r, const Json& a) { return r.handle_of(a.at("path").get<std::string>()); },
       false));
 
-  table.add(sync_row("resources.close", {kRid},
-                     [](StoreRegistry& r, const Json& a) { return r.close(rid_of(a)); }));
+  // Large texts go around the bridge: read from and posted to an address.
+  table.add({"store.text_read", {kRid, kKey, kField}, [](const Json& a, Respond respond) {
+               respond(text_read(a));
+             }});
+  table.add({"store.text_upload", {}, [](const Json&, Respond respond) {
+               std::string token = text_tokens()->add_upload();
+               respond(Reply::ok({{"url", store::text_url(token)}, {"token", token}}));
+             }});
+  table.add({"store.set_with_text",
+             {kRid, kKey, {"fields", ArgType::Object}, kField, {"token", ArgType::String}},
+             [](const Json& a, Respond respond) { respond(set_with_text(a)); }});
+
+  table.add(sync_row("resources.close", {kRid}, [](StoreRegistry& r, const Json& a) {
+    text_tokens()->forget_reads_of(rid_of(a));
+    return r.close(rid_of(a));
+  }));
 }
 
 void register_store_service(CommandTable& table, EmitEvent emit) {
   register_store_service(table, std::move(emit), default_data_dir());
 }
+
+store::TextTokens& store_text_tokens() { return *text_tokens(); }
 
 void save_all_stores() {
   if (registry()) registry()->save_all();

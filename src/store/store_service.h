@@ -1,11 +1,14 @@
 // Store files offered to the page through the command bridge: the rows
 // store.load|get|set|delete|clear|keys|values|length|save|damage (granted),
-// store.has|entries|reload|reset|get_store (host use only) and resources.close.
+// store.has|entries|reload|reset|get_store (host use only) and resources.close;
+// and for texts too large for the bridge, store.text_read|text_upload|
+// set_with_text with the route ondeo://app/__store/<token> (store/text_route.h).
 #pragma once
 
 #include <filesystem>
 
 #include "lib/command_table.h"
+#include "store/text_tokens.h"
 
 namespace ondeo {
 
@@ -20,5 +23,8 @@ void register_store_service(CommandTable& table, EmitEvent emit);
 // Writes every open store file and returns when they are on disk. The host
 // calls it at exit, on the main thread. Does nothing before registration.
 void save_all_stores();
+
+// The tokens behind the text route; tests hand uploads in through it.
+store::TextTokens& store_text_tokens();
 
 }  // namespace ondeo

@@ -76,8 +76,10 @@ Json pair(Json value, bool exists) { return Json::array({std::move(value), exist
 TEST(StoreServiceRows, GrantsOnlyTheOperationsThePageUses) {
   StoreRows rows;
   const std::vector<std::string> granted = {
-      "store.load",   "store.get",    "store.set",  "store.delete", "store.clear",    "store.keys",
-      "store.values", "store.length", "store.save", "store.damage", "resources.close"};
+      "store.load",        "store.get",          "store.set",       "store.delete",
+      "store.clear",       "store.keys",         "store.values",    "store.length",
+      "store.save",        "store.damage",       "resources.close", "store.text_read",
+      "store.text_upload", "store.set_with_text"};
   const std::vector<std::string> host_only = {"store.has", "store.entries", "store.reload",
                                               "store.reset", "store.get_store"};
   for (const auto& name : granted) {
