@@ -1,17 +1,25 @@
 import { describe, expect, it } from "vitest";
-import { isValidStoreName, localStorageEntry, storeOpener } from "./store";
+import { isValidStoreName, localStorageEntry, postText, storeOpener, textUpload } from "./store";
 import type { EntryStorage, StoreBridge } from "./store";
 
 /** A host that keeps stores the way the native one does, including damaged files. */
 function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {}) {
   const open = new Map<number, { name: string; entries: Map<string, unknown> }>();
   const calls: string[] = [];
+  // Texts behind read addresses and posted uploads, as the host's text route keeps them.
+  const texts = new Map<string, string | undefined>();
   let next = 1;
+  let nextToken = 1;
   const bridge: StoreBridge = {
     async invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
       calls.push(command);
       const rid = args.rid as number;
       const store = open.get(rid);
+      if (command === "store.text_upload") {
+        const token = `u${nextToken++}`;
+        texts.set(token, undefined);
+        return { url: `ondeo://app/__store/${token}`, token } as T;
+      }
       if (command === "store.load") {
         const file = files[args.path as string];
         const entries = new Map(Object.entries(file === "damaged" || !file ? {} : file));
@@ -28,6 +36,22 @@ function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {
         "store.get": () =>
           store.entries.has(key) ? [store.entries.get(key), true] : [null, false],
         "store.set": () => void store.entries.set(key, args.value),
+        "store.text_read": () => {
+          const entry = store.entries.get(key) as Record<string, unknown> | undefined;
+          const field = args.field as string;
+          if (typeof entry !== "object" || typeof entry?.[field] !== "string") return null;
+          const { [field]: text, ...fields } = entry;
+          const token = `r${nextToken++}`;
+          texts.set(token, text as string);
+          return { url: `ondeo://app/__store/${token}`, fields };
+        },
+        "store.set_with_text": () => {
+          const text = texts.get(args.token as string);
+          texts.delete(args.token as string);
+          if (text === undefined) throw new Error("Unknown or already used text upload");
+          const fields = args.fields as Record<string, unknown>;
+          store.entries.set(key, { ...fields, [args.field as string]: text });
+        },
         "store.delete": () => store.entries.delete(key),
         "store.keys": () => [...store.entries.keys()],
         "store.length": () => store.entries.size,
@@ -38,7 +62,22 @@ function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {
       return (answers[command]?.() ?? null) as T;
     },
   };
-  return { bridge, files, calls };
+  /** The host's answer to a GET or POST of a text address. */
+  const fetchText = (async (url: string, init?: RequestInit) => {
+    const token = url.slice(url.lastIndexOf("/") + 1);
+    const known = texts.has(token);
+    const text = texts.get(token);
+    if (init?.method === "POST" && known && text === undefined) {
+      texts.set(token, init.body as string);
+      return new Response("");
+    }
+    if (!init?.method && text !== undefined && token.startsWith("r")) {
+      texts.delete(token);
+      return new Response(text);
+    }
+    return new Response("No such text", { status: 404 });
+  }) as typeof fetch;
+  return { bridge, files, calls, fetchText };
 }
 
 function memoryStorage(initial: Record<string, string> = {}) {
@@ -78,6 +117,29 @@ describe("store files in the host", () => {
       movedTo: "x.damaged-1Z",
     });
     expect(await store.length()).toBe(0);
+  });
+
+  it("moves a large text around the bridge: read once by address, set from an upload", async () => {
+    const host = fakeHost({
+      "catalog-1-movies.json": { catalog: { version: 1, owner: "ab", savedAt: 5, data: "[1]" } },
+    });
+    const store = await storeOpener({ bridge: host.bridge })("catalog-1-movies.json");
+    expect(await store.readText("catalog", "version")).toBeNull(); // not text
+    expect(await store.readText("missing", "data")).toBeNull();
+    const read = (await store.readText("catalog", "data"))!;
+    expect(read.fields).toEqual({ version: 1, owner: "ab", savedAt: 5 });
+    expect(await (await host.fetchText(read.url)).text()).toBe("[1]");
+    expect((await host.fetchText(read.url)).status).toBe(404); // used up
+
+    const upload = await textUpload(host.bridge);
+    await postText(upload, '["é"]', host.fetchText);
+    await expect(postText(upload, "again", host.fetchText)).rejects.toThrow("No such text");
+    await store.setWithText("catalog", { version: 1, owner: "ab", savedAt: 9 }, "data", upload);
+    await expect(store.setWithText("catalog", {}, "data", upload)).rejects.toThrow("already used");
+    await store.save();
+    expect(host.files["catalog-1-movies.json"]).toEqual({
+      catalog: { version: 1, owner: "ab", savedAt: 9, data: '["é"]' },
+    });
   });
 
   it("refuses names that could leave the data directory before asking the host", async () => {
@@ -121,6 +183,22 @@ describe("store files outside the host", () => {
     await store.delete("seasons");
     await store.save();
     expect(items.has("ondeo-seasons")).toBe(false);
+    await store.close();
+  });
+
+  it("reads a large text from a blob address and sets one from an in-memory upload", async () => {
+    const store = await storeOpener({ bridge: null })("catalog-2-series.json");
+    const upload = await textUpload(null);
+    await expect(store.setWithText("catalog", {}, "data", upload)).rejects.toThrow("already used");
+    const again = await textUpload(null);
+    await postText(again, "[2]");
+    await expect(postText(again, "[3]")).rejects.toThrow("already used");
+    await store.setWithText("catalog", { version: 1 }, "data", again);
+    expect(await store.get("catalog")).toEqual({ version: 1, data: "[2]" });
+    const read = (await store.readText("catalog", "data"))!;
+    expect(read.fields).toEqual({ version: 1 });
+    expect(read.url).toMatch(/^blob:/);
+    expect(await store.readText("catalog", "version")).toBeNull();
     await store.close();
   });
 

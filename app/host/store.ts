@@ -10,6 +10,11 @@
  * nothing during this run) instead of replacing the user's data with an empty
  * document. A missing file is not damage: `damaged` is null.
  *
+ * Large texts (a saved catalog is ~100 MB) go around the bridge: `readText`
+ * hands out an address the text is fetched from once, and `setWithText` moves
+ * a text posted to a `newTextUpload()` address into an entry. Either side can
+ * run in a worker: the addresses are plain URLs of the application's origin.
+ *
  * Outside the host (a plain browser) a store lives in memory for the page's
  * lifetime, or, when asked, one key of it is kept in one local-storage entry
  * as JSON text (see `localStorageEntry`).
@@ -23,6 +28,19 @@ export interface StoreDamage {
   movedTo: string | null;
 }
 
+/** A text member of an entry, ready to be fetched (GET, once) from `url`. */
+export interface StoredText {
+  url: string;
+  /** The entry's other members. */
+  fields: Record<string, unknown>;
+}
+
+/** Where one text is posted before `setWithText` takes it; usable once. */
+export interface TextUpload {
+  url: string;
+  token: string;
+}
+
 export interface StoreFile {
   readonly name: string;
   /** Set when the file was found damaged at open; null otherwise. */
@@ -30,6 +48,19 @@ export interface StoreFile {
   /** The value, or undefined when the key is absent. */
   get<T = unknown>(key: string): Promise<T | undefined>;
   set(key: string, value: unknown): Promise<void>;
+  /**
+   * The text member `field` of the object entry `key`, as an address and the entry's other
+   * members; null when the entry is absent, not an object, or its `field` is not text. The
+   * address stops working once fetched or when the store is closed.
+   */
+  readText(key: string, field: string): Promise<StoredText | null>;
+  /** Sets `key` to `fields` plus `field` = the text posted to `upload` (see `postText`). */
+  setWithText(
+    key: string,
+    fields: Record<string, unknown>,
+    field: string,
+    upload: TextUpload,
+  ): Promise<void>;
   /** True when the key existed. */
   delete(key: string): Promise<boolean>;
   keys(): Promise<string[]>;
@@ -84,6 +115,17 @@ async function openHostStore(bridge: StoreBridge, name: string): Promise<StoreFi
     async set(key, value) {
       await bridge.invoke<null>("store.set", { rid, key, value });
     },
+    readText: (key, field) =>
+      bridge.invoke<StoredText | null>("store.text_read", { rid, key, field }),
+    async setWithText(key, fields, field, upload) {
+      await bridge.invoke<null>("store.set_with_text", {
+        rid,
+        key,
+        fields,
+        field,
+        token: upload.token,
+      });
+    },
     delete: (key) => bridge.invoke<boolean>("store.delete", { rid, key }),
     keys: () => bridge.invoke<string[]>("store.keys", { rid }),
     length: () => bridge.invoke<number>("store.length", { rid }),
@@ -104,6 +146,21 @@ export type EntryStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
 
 // Browser stores by name, so that opening a name twice shares one map, as in the host.
 const browserMaps = new Map<string, Map<string, unknown>>();
+
+// Texts posted to uploads outside the host, by token (undefined: not posted yet).
+const browserUploads = new Map<string, string | undefined>();
+const BROWSER_UPLOAD_SCHEME = "memory-upload:";
+
+function takeBrowserUpload(upload: TextUpload): string {
+  const text = browserUploads.get(upload.token);
+  browserUploads.delete(upload.token);
+  if (text === undefined) throw new Error("Unknown or already used text upload");
+  return text;
+}
+
+function isObjectValue(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
 
 function readEntry(storage: EntryStorage | undefined, entry: string): unknown {
   try {
@@ -143,6 +200,17 @@ function openBrowserStore(
       return map.has(key) ? (copy(map.get(key)) as T) : undefined;
     },
     set: async (key, value) => void live().set(key, copy(value ?? null)),
+    readText: async (key, field) => {
+      const entry = live().get(key);
+      if (!isObjectValue(entry) || typeof entry[field] !== "string") return null;
+      const { [field]: text, ...fields } = entry;
+      const blob = new Blob([text as string], { type: "text/plain;charset=utf-8" });
+      return { url: URL.createObjectURL(blob), fields: copy(fields) };
+    },
+    setWithText: async (key, fields, field, upload) => {
+      const map = live();
+      map.set(key, { ...copy(fields), [field]: takeBrowserUpload(upload) });
+    },
     delete: async (key) => live().delete(key),
     keys: async () => [...live().keys()],
     length: async () => live().size,
@@ -174,6 +242,39 @@ export function storeOpener(env: StoreEnvironment) {
     if (env.bridge) return openHostStore(env.bridge, name);
     return openBrowserStore(name, options.browser ?? memoryOnly, env.storage);
   };
+}
+
+/** A new address to post one text to, for `setWithText` (null bridge: outside the host). */
+export async function textUpload(bridge: StoreBridge | null): Promise<TextUpload> {
+  if (bridge) return bridge.invoke<TextUpload>("store.text_upload", {});
+  const token = crypto.randomUUID();
+  browserUploads.set(token, undefined);
+  return { url: `${BROWSER_UPLOAD_SCHEME}${token}`, token };
+}
+
+/** A new upload address through the host, or an in-memory one outside it. */
+export function newTextUpload(): Promise<TextUpload> {
+  return textUpload(isHost() ? hostBridgeCalls : null);
+}
+
+/** Posts `text` to an upload; rejects with the host's answer when it is refused. */
+export async function postText(
+  upload: TextUpload,
+  text: string,
+  fetchText: typeof fetch = fetch,
+): Promise<void> {
+  if (upload.url.startsWith(BROWSER_UPLOAD_SCHEME)) {
+    if (!browserUploads.has(upload.token) || browserUploads.get(upload.token) !== undefined)
+      throw new Error("Unknown or already used text upload");
+    browserUploads.set(upload.token, text);
+    return;
+  }
+  const response = await fetchText(upload.url, {
+    method: "POST",
+    body: text,
+    headers: { "Content-Type": "text/plain;charset=utf-8" },
+  });
+  if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
 }
 
 function browserStorage(): EntryStorage | undefined {
