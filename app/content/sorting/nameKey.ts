@@ -29,8 +29,18 @@ export function itemSortNameKey(item: { name: unknown }, kind: TitleKind): strin
   return key;
 }
 
+/** Stores a key computed elsewhere (the catalog worker) for the item. */
+export function seedItemSortNameKey(item: object, key: string): void {
+  itemKeys.set(item, key);
+}
+
 function reduceName(name: string, kind: TitleKind): string {
-  const reduced = displayTitle(name, kind)
+  return nameKeyOfDisplayTitle(displayTitle(name, kind));
+}
+
+/** `sortNameKey` from the display title of the name (many names share one display title). */
+export function nameKeyOfDisplayTitle(title: string): string {
+  const reduced = title
     .replace(LEADING_CODES, "")
     .replace(BRACKETED_YEARS, " ")
     .replace(QUALITY_AND_VERSION_WORDS, " ");

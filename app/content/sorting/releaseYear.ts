@@ -35,7 +35,6 @@ function yearStart(year: number): number {
 
 let lastNow = NaN;
 let lastYear = 0;
-
 function utcYear(now: number): number {
   if (now !== lastNow) {
     lastNow = now;
@@ -44,38 +43,44 @@ function utcYear(now: number): number {
   return lastYear;
 }
 
+/** Candidates are read once per item (sorts and filters of every list share them). */
+const NO_YEAR = 0;
+const candidates = new WeakMap<object, number>();
+
 /**
  * The release year from the item's date fields, else from its name. A year later than next
  * year, later than the year after the item was added, or that is the whole title ('1917') is
  * no release year.
  */
 export function releaseYear(item: CatalogItem, now: number = Date.now()): number | undefined {
-  const thisYear = utcYear(now);
-  if (thisYear !== cachedForYear) {
-    cachedForYear = thisYear;
-    cachedYears = new WeakMap();
+  let year = candidates.get(item);
+  if (year === undefined) {
+    year = releaseCandidate(item);
+    candidates.set(item, year);
   }
-  const cached = cachedYears.get(item);
-  if (cached !== undefined) return cached === NO_YEAR ? undefined : cached;
-  const year = readReleaseYear(item, thisYear);
-  cachedYears.set(item, year ?? NO_YEAR);
+  return year === NO_YEAR || year > utcYear(now) + 1 ? undefined : year;
+}
+
+/** The release year's reading that does not depend on today: `releaseYear` without the check against next year; 0 for none. */
+export function releaseCandidate(item: CatalogItem): number {
+  const name = itemName(item);
+  const year = fieldYear(item) ?? nameYear(name);
+  if (year === undefined) return NO_YEAR;
+  // Added before the start of the year before: the year is more than one after the added year.
+  const added = addedTime(item);
+  if (added > 0 && added < yearStart(year - 1)) return NO_YEAR;
+  if (name.includes(String(year))) {
+    if (displayTitle(name, isSeries(item) ? "series" : "movie") === String(year)) return NO_YEAR;
+  }
   return year;
 }
 
-/** Years are read once per item (sorts and filters of every list share them) for the current year. */
-const NO_YEAR = 0;
-let cachedYears = new WeakMap<object, number>();
-let cachedForYear = NaN;
+/** The next year the release year is checked against, for `now`. */
+export function latestReleaseYear(now: number): number {
+  return utcYear(now) + 1;
+}
 
-function readReleaseYear(item: CatalogItem, thisYear: number): number | undefined {
-  const name = itemName(item);
-  const year = fieldYear(item) ?? nameYear(name);
-  if (year === undefined || year > thisYear + 1) return undefined;
-  // Added before the start of the year before: the year is more than one after the added year.
-  const added = addedTime(item);
-  if (added > 0 && added < yearStart(year - 1)) return undefined;
-  if (name.includes(String(year))) {
-    if (displayTitle(name, isSeries(item) ? "series" : "movie") === String(year)) return undefined;
-  }
-  return year;
+/** Stores a candidate read elsewhere (the catalog worker) for the item. */
+export function seedReleaseCandidate(item: object, year: number): void {
+  candidates.set(item, year);
 }

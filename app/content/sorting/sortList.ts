@@ -1,12 +1,11 @@
 // Orders a film or series list by one of the catalog sort options, once per list and option.
 import type { CatalogSort } from "../../state/records";
-import { addedTime, isSeries, itemRating, type CatalogItem } from "./itemFields";
+import { isSeries, type CatalogItem } from "./itemFields";
+import { addedKey, ratingKey, seededListSortKeys, type ListSortKeys } from "./listSortKeys";
 import { itemSortNameKey } from "./nameKey";
+import { orderByName } from "./nameOrder";
 import { RADIX_KEY_LIMIT, radixOrder } from "./radixOrder";
-import { releaseYear } from "./releaseYear";
-
-/** Added times are capped as in the release key (year × 10,000,000,000 + added time). */
-const MAX_ADDED = 9_999_999_999;
+import { latestReleaseYear, releaseYear } from "./releaseYear";
 
 /** Keys and positions share one float up to this bound (53-bit integers). */
 const EXACT_LIMIT = 2 ** 53;
@@ -15,7 +14,11 @@ const EXACT_LIMIT = 2 ** 53;
  * Orders positions by integer keys, larger first, ties in list order, with one native numeric
  * sort of key and position packed into a float; a comparator sort when they do not fit.
  */
-function byKeyDescending(positions: Int32Array, keys: Float64Array, maxKey: number): Int32Array {
+function byKeyDescending(
+  positions: Int32Array,
+  keys: ArrayLike<number>,
+  maxKey: number,
+): Int32Array {
   const scale = 2 ** Math.ceil(Math.log2(keys.length + 1));
   const integral = positions.every((position) => Number.isInteger(keys[position]));
   if (!integral || (maxKey + 1) * scale >= EXACT_LIMIT) {
@@ -29,86 +32,6 @@ function byKeyDescending(positions: Int32Array, keys: Float64Array, maxKey: numb
   packed.sort();
   for (let i = 0; i < packed.length; i++) positions[i] = packed[i] % scale;
   return positions;
-}
-
-/** Ratings in hundredths, so that they sort as integers (finer ratings keep their order too). */
-function ratingKey(item: CatalogItem): number {
-  const rating = itemRating(item);
-  const hundredths = Math.round(rating * 100);
-  return Math.abs(rating * 100 - hundredths) < 1e-6 ? hundredths : rating * 100;
-}
-
-/** Names are first ordered by this many leading characters, packed into one integer. */
-const NAME_PREFIX = 6;
-/** Symbols of a name key: the end of the key, space, digits, letters (code-unit order). */
-const NAME_SYMBOLS = 38;
-
-function nameSymbol(code: number): number {
-  if (code === 32) return 1;
-  if (code >= 48 && code <= 57) return code - 46;
-  if (code >= 97 && code <= 122) return code - 85;
-  return -1;
-}
-
-/** The first characters of a name key as one integer that orders as the text does, or -1. */
-function namePrefix(name: string): number {
-  let value = 0;
-  for (let at = 0; at < NAME_PREFIX; at++) {
-    const symbol = at < name.length ? nameSymbol(name.charCodeAt(at)) : 0;
-    if (symbol < 0) return -1;
-    value = value * NAME_SYMBOLS + symbol;
-  }
-  return value;
-}
-
-/**
- * Distinct texts in code-unit order: a stable radix pass on their packed first characters,
- * then a comparison sort inside each run of equal beginnings.
- */
-function orderTexts(texts: readonly string[]): Int32Array {
-  const order = new Int32Array(texts.length);
-  for (let at = 0; at < order.length; at++) order[at] = at;
-  const compare = (a: number, b: number) => (texts[a] < texts[b] ? -1 : 1);
-  const prefixes = new Uint32Array(texts.length);
-  for (let at = 0; at < texts.length; at++) {
-    const prefix = namePrefix(texts[at]);
-    if (prefix < 0) return order.sort(compare);
-    prefixes[at] = prefix;
-  }
-  radixOrder(order, prefixes);
-  for (let start = 0; start < order.length;) {
-    const prefix = prefixes[order[start]];
-    let end = start + 1;
-    while (end < order.length && prefixes[order[end]] === prefix) end++;
-    if (end - start > 1) order.subarray(start, end).sort(compare);
-    start = end;
-  }
-  return order;
-}
-
-/**
- * Name keys in code-unit order, ties in list order. Versions of one work share their name: the
- * distinct names are ordered once, then positions by the rank of their name.
- */
-function orderByName(keyed: Int32Array, names: readonly string[]): Int32Array {
-  const numbers = new Map<string, number>();
-  const distinct: string[] = [];
-  const ranks = new Uint32Array(names.length);
-  for (const position of keyed) {
-    const name = names[position];
-    let number = numbers.get(name);
-    if (number === undefined) {
-      number = distinct.length;
-      distinct.push(name);
-      numbers.set(name, number);
-    }
-    ranks[position] = number;
-  }
-  const rankOfNumber = new Uint32Array(distinct.length);
-  const order = orderTexts(distinct);
-  for (let rank = 0; rank < order.length; rank++) rankOfNumber[order[rank]] = rank;
-  for (const position of keyed) ranks[position] = rankOfNumber[ranks[position]];
-  return radixOrder(keyed, ranks);
 }
 
 /** Larger keys first, ties in `positions` order; null when a key is no small integer. */
@@ -136,30 +59,23 @@ function split(count: number, hasKey: (position: number) => boolean) {
   return { keyed: keyed.subarray(0, keyedCount), rest: rest.subarray(0, restCount) };
 }
 
-/** Positions of the items with a key, in sorted order, then those without in list order. */
-function orderedPositions(
-  list: readonly CatalogItem[],
-  option: CatalogSort,
-  now: number,
-): [Int32Array, Int32Array] {
+/** Keys of one numeric sort: `keys` per position, and release years for "release". */
+interface NumericKeys {
+  keys: ArrayLike<number>;
+  maxKey: number;
+  years?: Uint16Array;
+  maxYear: number;
+}
+
+function numericKeys(list: readonly CatalogItem[], option: CatalogSort, now: number): NumericKeys {
   const count = list.length;
-  if (option === "name") {
-    const names: string[] = new Array(count);
-    for (let index = 0; index < count; index++) {
-      const item = list[index];
-      names[index] = itemSortNameKey(item, isSeries(item) ? "series" : "movie");
-    }
-    const { keyed, rest } = split(count, (position) => names[position] !== "");
-    return [orderByName(keyed, names), rest];
-  }
-  // "release" orders by year, then by added time: added order first, then a stable pass by year.
   const keys = new Float64Array(count);
-  const years = option === "release" ? new Uint32Array(count) : undefined;
+  const years = option === "release" ? new Uint16Array(count) : undefined;
   let maxKey = 0;
   let maxYear = 0;
   for (let index = 0; index < count; index++) {
     const item = list[index];
-    const key = option === "rating" ? ratingKey(item) : Math.min(addedTime(item), MAX_ADDED);
+    const key = option === "rating" ? ratingKey(item) : addedKey(item);
     keys[index] = key;
     if (key > maxKey) maxKey = key;
     if (years) {
@@ -168,6 +84,58 @@ function orderedPositions(
       if (year > maxYear) maxYear = year;
     }
   }
+  return { keys, maxKey, years, maxYear };
+}
+
+/** The same keys read from seeded arrays: only the release years are checked against today. */
+function seededNumericKeys(seeded: ListSortKeys, option: CatalogSort, now: number): NumericKeys {
+  const keys = option === "rating" ? seeded.rating : seeded.added;
+  let maxKey = 0;
+  for (let index = 0; index < keys.length; index++) if (keys[index] > maxKey) maxKey = keys[index];
+  if (option !== "release") return { keys, maxKey, maxYear: 0 };
+  const latest = latestReleaseYear(now);
+  const years = new Uint16Array(seeded.release.length);
+  let maxYear = 0;
+  for (let index = 0; index < years.length; index++) {
+    const year = seeded.release[index];
+    if (year > latest) continue;
+    years[index] = year;
+    if (year > maxYear) maxYear = year;
+  }
+  return { keys, maxKey, years, maxYear };
+}
+
+function itemNameKeys(list: readonly CatalogItem[]): string[] {
+  const names: string[] = new Array(list.length);
+  for (let index = 0; index < list.length; index++) {
+    const item = list[index];
+    names[index] = itemSortNameKey(item, isSeries(item) ? "series" : "movie");
+  }
+  return names;
+}
+
+/** Positions of the items with a key, in sorted order, then those without in list order. */
+function orderedPositions(
+  list: readonly CatalogItem[],
+  option: CatalogSort,
+  now: number,
+): [Int32Array, Int32Array] {
+  const count = list.length;
+  const seeded = seededListSortKeys(list);
+  if (option === "name") {
+    if (seeded) {
+      const { names, nameRank } = seeded;
+      const { keyed, rest } = split(count, (position) => names[nameRank[position]] !== "");
+      return [radixOrder(keyed, nameRank), rest];
+    }
+    const names = itemNameKeys(list);
+    const { keyed, rest } = split(count, (position) => names[position] !== "");
+    return [orderByName(keyed, names), rest];
+  }
+  // "release" orders by year, then by added time: added order first, then a stable pass by year.
+  const { keys, maxKey, years, maxYear } = seeded
+    ? seededNumericKeys(seeded, option, now)
+    : numericKeys(list, option, now);
   const hasKey = years
     ? (position: number) => keys[position] > 0 || years[position] > 0
     : (position: number) => keys[position] > 0;

@@ -4,8 +4,9 @@ import type { Movie, Series } from "../../provider/types";
 import type { CatalogFilter, CatalogSort } from "../../state/records";
 import { filterCatalog } from "./filterList";
 import { addedTime, itemName, itemRating } from "./itemFields";
-import { sortNameKey } from "./nameKey";
-import { releaseYear } from "./releaseYear";
+import { computeListSortKeys, seedListSortKeys } from "./listSortKeys";
+import { seedItemSortNameKey, sortNameKey } from "./nameKey";
+import { releaseYear, seedReleaseCandidate } from "./releaseYear";
 import { sortCatalog } from "./sortList";
 import { noGroupTags } from "./tagsLookup";
 
@@ -112,13 +113,13 @@ describe("sort of a generated catalog", () => {
   );
 
   /** The rule as written: the key of each item, largest first (name: text order), ties in list order. */
-  function reference(list: Movie[], option: CatalogSort): Movie[] {
+  function reference(list: Movie[], option: CatalogSort, now = NOW): Movie[] {
     const keyOf = (movie: Movie): number | string | undefined => {
       const added = Math.min(addedTime(movie), 9_999_999_999);
       if (option === "added") return added || undefined;
       if (option === "rating") return itemRating(movie) || undefined;
       if (option === "name") return sortNameKey(itemName(movie), "movie") || undefined;
-      const year = releaseYear(movie, NOW);
+      const year = releaseYear(movie, now);
       return year ? year * 10_000_000_000 + added : added || undefined;
     };
     const keyed = list.map((movie, index) => ({ movie, index, key: keyOf(movie) }));
@@ -139,6 +140,38 @@ describe("sort of a generated catalog", () => {
     ]),
   )("%s, %s: the order of the rule", (_, list, option) => {
     expect(sortCatalog(list, option, NOW)).toEqual(reference(list, option));
+  });
+
+  // Keys read by the catalog worker, handed over with fresh copies of the items as on loading:
+  // the whole list sorts by the seeded arrays, a part of it by the seeded per-item keys.
+  const ids = (list: readonly Movie[]) => list.map((movie) => movie.stream_id);
+  const EARLIER = Date.UTC(2019, 5, 1);
+  it.each<[string, CatalogSort, Movie[], number]>(
+    (["added", "release", "rating", "name"] as CatalogSort[]).flatMap((option) => [
+      ["portal", option, generated, NOW] as [string, CatalogSort, Movie[], number],
+      ["odd fields", option, odd, option === "release" ? EARLIER : NOW] as [
+        string,
+        CatalogSort,
+        Movie[],
+        number,
+      ],
+    ]),
+  )("%s, %s: seeded keys give the order of the rule", (_, option, list, now) => {
+    const keys = computeListSortKeys(structuredClone(list));
+    const arrived = structuredClone(list);
+    seedListSortKeys(arrived, keys);
+    arrived.forEach((movie, index) => {
+      seedItemSortNameKey(movie, keys.names[keys.nameRank[index]]);
+      seedReleaseCandidate(movie, keys.release[index]);
+    });
+    expect(ids(sortCatalog(arrived, option, now))).toEqual(ids(reference(list, option, now)));
+    const part = arrived.filter((_, index) => index % 3 !== 1);
+    const expected = reference(
+      list.filter((_, index) => index % 3 !== 1),
+      option,
+      now,
+    );
+    expect(ids(sortCatalog(part, option, now))).toEqual(ids(expected));
   });
 });
 
