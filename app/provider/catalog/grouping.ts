@@ -1,5 +1,6 @@
-// The one place the catalog pipeline meets the grouping engine: computing version groups in the
-// worker and handing rebuilt ones to the grouping caches, so that a list is grouped only once.
+// The one place the catalog pipeline meets the grouping and sorting engines: computing version
+// groups and sort keys in the worker and handing them to the engines' caches on the interface
+// thread, so that a list is grouped and its keys are read only once.
 export {
   computeFilmGroups,
   computeSeriesGroups,
@@ -18,3 +19,10 @@ export {
   type VersionLanguage,
   type VersionTags,
 } from "../../content/titles";
+export {
+  computeListSortKeys,
+  seedItemSortNameKey,
+  seedListSortKeys,
+  seedReleaseCandidate,
+  type ListSortKeys,
+} from "../../content/sorting";

@@ -2,6 +2,7 @@
 // instead of a record per item, and group keys numbered in order of first appearance.
 import type { Category, Movie, Series } from "../types";
 import {
+  computeListSortKeys,
   computeFilmGroups,
   computeSeriesGroups,
   VERSION_LANGUAGES,
@@ -27,6 +28,13 @@ export interface PackedGroups {
   keys: string;
   /** Films only: JSON list of each item's title key. */
   titles?: string;
+  /** Sort keys of each item (see `ListSortKeys`): the first sort of the list only orders. */
+  added: Float64Array;
+  rating: Float64Array;
+  release: Uint16Array;
+  nameRank: Uint32Array;
+  /** JSON list of the distinct name keys in sort order, which `nameRank` indexes. */
+  names: string;
 }
 
 export const HDR_CODES: readonly (Hdr | undefined)[] = [undefined, "HDR", "DV"];
@@ -42,11 +50,12 @@ function codeOf<T>(codes: readonly (T | undefined)[], value: T | undefined): num
   return code < 0 ? 0 : code;
 }
 
-function packVersions<T>(
-  count: number,
+function packVersions<T extends Movie | Series>(
+  items: readonly T[],
   versionAt: (index: number) => Version<T> | undefined,
   films: boolean,
 ): PackedGroups {
+  const count = items.length;
   const group = new Int32Array(count);
   const quality = new Uint8Array(count);
   const hdr = new Uint8Array(count);
@@ -78,7 +87,19 @@ function packVersions<T>(
       titles.push(version.title ?? "");
     }
   }
-  const packed: PackedGroups = { group, quality, hdr, language, keys: JSON.stringify(keys) };
+  const { added, rating, release, nameRank, names } = computeListSortKeys(items);
+  const packed: PackedGroups = {
+    group,
+    quality,
+    hdr,
+    language,
+    keys: JSON.stringify(keys),
+    added,
+    rating,
+    release,
+    nameRank,
+    names: JSON.stringify(names),
+  };
   if (years) {
     packed.years = years;
     packed.titles = JSON.stringify(titles);
@@ -88,11 +109,11 @@ function packVersions<T>(
 
 export function packFilmGroups(items: Movie[], categories: Category[]): PackedGroups {
   const groups = computeFilmGroups(items, categories);
-  return packVersions(items.length, (index) => groups.byItem.get(items[index]), true);
+  return packVersions(items, (index) => groups.byItem.get(items[index]), true);
 }
 
 export function packSeriesGroups(items: Series[], categories: Category[]): PackedGroups {
   const groups = computeSeriesGroups(items, categories);
   // A repeated id (never in a repaired list) shares the version of its first occurrence.
-  return packVersions(items.length, (index) => groups.byId.get(items[index].series_id), false);
+  return packVersions(items, (index) => groups.byId.get(items[index].series_id), false);
 }

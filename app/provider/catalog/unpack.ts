@@ -12,6 +12,12 @@ import {
   type VersionTags,
 } from "./grouping";
 import { HDR_CODES, LANGUAGE_CODES } from "./packing";
+import {
+  seedItemSortNameKey,
+  seedListSortKeys,
+  seedReleaseCandidate,
+  type ListSortKeys,
+} from "./grouping";
 import { parseStringList } from "./stringList";
 import { SLICE_SIZE, type CatalogParcel, type PackedGroups } from "./protocol";
 import { yieldNow } from "./yieldNow";
@@ -39,24 +45,53 @@ async function parseSlices<T>(slices: string[], pause: Yield): Promise<T[]> {
   return items;
 }
 
-function tagsAt(packed: PackedGroups, index: number): VersionTags {
-  const tags: VersionTags = { quality: packed.quality[index] as Quality };
-  const hdr = HDR_CODES[packed.hdr[index]];
-  if (hdr) tags.hdr = hdr;
-  const language = LANGUAGE_CODES[packed.language[index]];
-  if (language) tags.language = language;
-  return tags;
+/** One shared tags object and its score per combination of quality, HDR mark and language. */
+interface SharedTags {
+  tags: VersionTags;
+  score: number;
+}
+
+const SLOTS_PER_QUALITY = HDR_CODES.length * LANGUAGE_CODES.length;
+
+function sharedTagsTable(): (SharedTags | undefined)[] {
+  return new Array<SharedTags | undefined>(5 * SLOTS_PER_QUALITY);
+}
+
+/** The item's tags, one object for all items of the parcel with the same tags (never changed). */
+function tagsAt(packed: PackedGroups, index: number, table: (SharedTags | undefined)[]) {
+  const hdrCode = packed.hdr[index];
+  const languageCode = packed.language[index];
+  const slot =
+    packed.quality[index] * SLOTS_PER_QUALITY + hdrCode * LANGUAGE_CODES.length + languageCode;
+  let shared = table[slot];
+  if (!shared) {
+    const tags: VersionTags = { quality: packed.quality[index] as Quality };
+    const hdr = HDR_CODES[hdrCode];
+    if (hdr) tags.hdr = hdr;
+    const language = LANGUAGE_CODES[languageCode];
+    if (language) tags.language = language;
+    table[slot] = shared = { tags, score: versionScore(tags) };
+  }
+  return shared;
 }
 
 function byScoreThenPosition<T>(a: Version<T>, b: Version<T>): number {
   return b.score - a.score || a.index - b.index;
 }
 
+/** The worker's sort keys, handed to the sort caches of the list and of each item. */
+async function sortKeysOf(packed: PackedGroups, pause: Yield): Promise<ListSortKeys> {
+  const names = await parseStringList(packed.names, pause);
+  const { added, rating, release, nameRank } = packed;
+  return { added, rating, release, nameRank, names };
+}
+
 /**
  * Every item's version rebuilt and handed to `take` in item order; groups sorted best first.
- * Yields every `SLICE_SIZE` items and every `SLICE_SIZE` groups sorted.
+ * The sort keys are seeded for the list and for each item. Yields every `SLICE_SIZE` items and
+ * every `SLICE_SIZE` groups sorted.
  */
-async function rebuildVersions<T>(
+async function rebuildVersions<T extends Movie | Series>(
   items: T[],
   packed: PackedGroups,
   films: boolean,
@@ -65,32 +100,33 @@ async function rebuildVersions<T>(
 ): Promise<void> {
   const keys = await parseStringList(packed.keys, pause);
   const titles = films && packed.titles ? await parseStringList(packed.titles, pause) : undefined;
+  const sortKeys = await sortKeysOf(packed, pause);
+  const { names, nameRank, release } = sortKeys;
+  const tagsTable = sharedTagsTable();
   const groups: (VersionGroup<T> | undefined)[] = new Array(keys.length);
   for (let index = 0; index < items.length; index++) {
     if (index > 0 && index % SLICE_SIZE === 0) await pause();
+    const item = items[index];
+    const { tags, score } = tagsAt(packed, index, tagsTable);
     const number = packed.group[index];
-    let group: VersionGroup<T>;
-    if (number < 0) group = { key: null, versions: [] };
+    const found = number < 0 ? undefined : groups[number];
+    const group: VersionGroup<T> = found ?? { key: number < 0 ? null : keys[number], versions: [] };
+    // The same object shape as the grouping builds (year undefined when there is none).
+    const year = titles ? (packed.years?.[index] ?? 0) : 0;
+    const version: Version<T> = titles
+      ? { item, tags, score, group, index, title: titles[index], year: year > 0 ? year : undefined }
+      : { item, tags, score, group, index };
+    if (found) found.versions.push(version);
     else {
-      group = groups[number] ?? { key: keys[number], versions: [] };
-      groups[number] = group;
+      // Most works have one version: an array of exactly one, not an empty one grown by push.
+      group.versions = [version];
+      if (number >= 0) groups[number] = group;
     }
-    const tags = tagsAt(packed, index);
-    const version: Version<T> = {
-      item: items[index],
-      tags,
-      score: versionScore(tags),
-      group,
-      index,
-    };
-    if (titles) {
-      version.title = titles[index];
-      const year = packed.years?.[index] ?? 0;
-      if (year > 0) version.year = year;
-    }
-    group.versions.push(version);
     take(version);
+    seedItemSortNameKey(item, names[nameRank[index]]);
+    seedReleaseCandidate(item, release[index]);
   }
+  seedListSortKeys(items, sortKeys);
   for (let number = 0; number < groups.length; number++) {
     if (number > 0 && number % SLICE_SIZE === 0) await pause();
     const group = groups[number];

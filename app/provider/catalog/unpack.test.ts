@@ -1,0 +1,59 @@
+import { describe, expect, it } from "vitest";
+import { Catalog } from "../../../tools/portal/catalog";
+import { filterCatalog, noGroupTags, sortCatalog } from "../../content/sorting";
+import type { CatalogFilter, CatalogSort } from "../../state/records";
+import type { Category, Movie, Series } from "../types";
+import { packFilmGroups, packSeriesGroups } from "./packing";
+import { unpackParcel } from "./unpack";
+
+const NOW = Date.UTC(2025, 5, 1);
+const noPause = async () => {};
+const catalog = new Catalog(11, { channels: 0, films: 4000, series: 600 }, "http://x");
+const films = Array.from({ length: 4000 }, (_, i) => catalog.film(i)) as unknown as Movie[];
+const series = Array.from({ length: 600 }, (_, i) => catalog.series(i)) as unknown as Series[];
+
+/** The worker's parcel of a list, unpacked as on the interface thread (fresh item objects). */
+async function arrived(kind: "movies" | "series", list: Movie[] | Series[]) {
+  const categories = (
+    kind === "movies" ? catalog.movieCategories : catalog.seriesCategories
+  ) as Category[];
+  const groups =
+    kind === "movies"
+      ? packFilmGroups(structuredClone(list) as Movie[], categories)
+      : packSeriesGroups(structuredClone(list) as Series[], categories);
+  const slices = [JSON.stringify(list)];
+  const unpacked = await unpackParcel({ kind, categories, groups, slices }, noPause);
+  return unpacked.items as (Movie | Series)[];
+}
+
+const idOf = (item: Movie | Series) => ("series_id" in item ? item.series_id : item.stream_id);
+const OPTIONS: CatalogSort[] = ["added", "release", "rating", "name"];
+
+describe("sort keys handed over by the worker", () => {
+  it.each(
+    OPTIONS.flatMap((option) => [
+      ["movies", option, films] as const,
+      ["series", option, series] as const,
+    ]),
+  )("%s by %s: the list and a part of it sort as items read on the spot", async (kind, option) => {
+    const list = kind === "movies" ? films : series;
+    const seeded = await arrived(kind, list);
+    const cold = structuredClone(list) as (Movie | Series)[];
+    expect(sortCatalog(seeded, option, NOW).map(idOf)).toEqual(
+      sortCatalog(cold, option, NOW).map(idOf),
+    );
+    const part = (items: (Movie | Series)[]) => items.filter((_, index) => index % 4 !== 2);
+    expect(sortCatalog(part(seeded), option, NOW).map(idOf)).toEqual(
+      sortCatalog(part(cold), option, NOW).map(idOf),
+    );
+  });
+
+  it("year filters keep the same films", async () => {
+    const seeded = (await arrived("movies", films)) as Movie[];
+    const cold = structuredClone(films);
+    for (const filter of [{ year: "2010s" }, { year: "older" }, { year: 2020 }] as CatalogFilter[])
+      expect(filterCatalog(seeded, filter, noGroupTags, NOW).map(idOf)).toEqual(
+        filterCatalog(cold, filter, noGroupTags, NOW).map(idOf),
+      );
+  });
+});
