@@ -42,7 +42,8 @@ function groupsOf(catalog: CatalogObject): PackedGroups | null {
 
 function groupBuffers(groups: PackedGroups | null): Transferable[] {
   if (!groups) return [];
-  const arrays = [groups.group, groups.quality, groups.hdr, groups.language, groups.years];
+  const { group, quality, hdr, language, years, added, rating, release, nameRank } = groups;
+  const arrays = [group, quality, hdr, language, years, added, rating, release, nameRank];
   return arrays.flatMap((array) => (array ? [array.buffer] : []));
 }
 
