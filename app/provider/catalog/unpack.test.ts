@@ -30,23 +30,21 @@ const idOf = (item: Movie | Series) => ("series_id" in item ? item.series_id : i
 const OPTIONS: CatalogSort[] = ["added", "release", "rating", "name"];
 
 describe("sort keys handed over by the worker", () => {
-  it.each(
-    OPTIONS.flatMap((option) => [
-      ["movies", option, films] as const,
-      ["series", option, series] as const,
-    ]),
-  )("%s by %s: the list and a part of it sort as items read on the spot", async (kind, option) => {
-    const list = kind === "movies" ? films : series;
-    const seeded = await arrived(kind, list);
-    const cold = structuredClone(list) as (Movie | Series)[];
-    expect(sortCatalog(seeded, option, NOW).map(idOf)).toEqual(
-      sortCatalog(cold, option, NOW).map(idOf),
-    );
-    const part = (items: (Movie | Series)[]) => items.filter((_, index) => index % 4 !== 2);
-    expect(sortCatalog(part(seeded), option, NOW).map(idOf)).toEqual(
-      sortCatalog(part(cold), option, NOW).map(idOf),
-    );
-  });
+  it.each(OPTIONS.flatMap((option) => [["movies", option] as const, ["series", option] as const]))(
+    "%s by %s: the list and a part of it sort as items read on the spot",
+    async (kind, option) => {
+      const list = kind === "movies" ? films : series;
+      const seeded = await arrived(kind, list);
+      const cold = structuredClone(list) as (Movie | Series)[];
+      expect(sortCatalog(seeded, option, NOW).map(idOf)).toEqual(
+        sortCatalog(cold, option, NOW).map(idOf),
+      );
+      const part = (items: (Movie | Series)[]) => items.filter((_, index) => index % 4 !== 2);
+      expect(sortCatalog(part(seeded), option, NOW).map(idOf)).toEqual(
+        sortCatalog(part(cold), option, NOW).map(idOf),
+      );
+    },
+  );
 
   it("year filters keep the same films", async () => {
     const seeded = (await arrived("movies", films)) as Movie[];
