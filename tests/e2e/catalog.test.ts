@@ -114,6 +114,17 @@ const recordProgress = () =>
     new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });`);
 const progressSeen = () => current().execute<string[]>(`return window.__progress;`);
 
+/** Records every host command the page sends from now on, as "command key". */
+const recordCommands = () =>
+  current().execute(`
+    window.__commands = [];
+    document.addEventListener("ondeo:request", (event) => {
+      const { cmd, args } = JSON.parse(event.detail.slice(event.detail.indexOf("\\n") + 1));
+      window.__commands.push(args && args.key ? cmd + " " + args.key : cmd);
+    });`);
+const commandsSeen = () => current().execute<string[]>(`return window.__commands;`);
+const countOf = (list: string[], command: string) => list.filter((c) => c === command).length;
+
 beforeAll(async () => {
   root = mkdtempSync(join(tmpdir(), "ondeo-catalog-e2e-"));
   portal = await startPortal(SIZES);
@@ -166,6 +177,7 @@ describe("catalog from the test portal", () => {
     ).toEqual([["Salon", portal.url, "ondeo"]]);
 
     await recordProgress();
+    await recordCommands();
     for (const { view } of KINDS) await showView(view);
     const seen = (await progressSeen()).join("\n");
     for (const title of [
@@ -194,6 +206,10 @@ describe("catalog from the test portal", () => {
       expect(JSON.parse(catalog.data)).toMatchObject({ kind });
       expect(readFileSync(cacheFile(profileId, kind), "utf8")).not.toMatch(/portal|\/ondeo\//);
     }
+    // The catalogs' texts went around the bridge: posted by the worker, moved in by the host.
+    const commands = await commandsSeen();
+    expect(countOf(commands, "store.set_with_text catalog")).toBe(3);
+    expect(countOf(commands, "store.set catalog")).toBe(0);
     await stop();
   });
 
@@ -202,8 +218,13 @@ describe("catalog from the test portal", () => {
     portal.setFaults("slow-first-byte=2500");
     try {
       await start();
+      await recordCommands();
       await showView("movies");
       await showView("series");
+      // Read from the copies' addresses by the worker, never through the bridge.
+      const commands = await commandsSeen();
+      expect(countOf(commands, "store.text_read catalog")).toBeGreaterThanOrEqual(2);
+      expect(countOf(commands, "store.get catalog")).toBe(0);
       expect(await onState(`return [state.movies.length, state.series.length];`)).toEqual([
         SIZES.films,
         SIZES.series,

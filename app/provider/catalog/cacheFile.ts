@@ -2,7 +2,9 @@
 // ("catalog-{id}-{kind}.json") holding the scrubbed catalog text and when the provider's copy
 // was last found unchanged. A copy belongs to the address and user name it was made with, so
 // editing either makes it unusable. Operations on one file run strictly one after another.
-import type { StoreFile } from "../../host/store";
+// The text itself (~100 MB for a large film catalog) never crosses the bridge: it is read from
+// an address the worker fetches and written from an upload the worker posted.
+import type { StoreFile, TextUpload } from "../../host/store";
 import type { Profile } from "../../state/records";
 import type { CatalogKind } from "../types";
 import { sha256Hex } from "./sha256";
@@ -15,19 +17,34 @@ export type CacheProfile = Pick<Profile, "id" | "baseUrl" | "username">;
 /** Opens a store file without automatic saving and with empty defaults. */
 export type OpenCacheStore = (name: string) => Promise<StoreFile>;
 
+/** Makes an address to post a new copy's text to; null where there is none. */
+export type NewTextUpload = () => Promise<TextUpload>;
+
 export interface SavedCopy {
-  /** The scrubbed catalog as JSON text. */
-  raw: string;
+  /** Where the scrubbed catalog's JSON text is fetched from, once. */
+  url: string;
   /** When it was saved or last confirmed unchanged, in milliseconds. */
   savedAt: number;
+  /**
+   * Lets the file go once the text was fetched (or will not be): the address works only while
+   * the file is open, and later operations on the file wait until then.
+   */
+  release(): void;
 }
 
-interface CatalogEntry {
+/** The copy's entry without its text. */
+interface CatalogFields {
   version: number;
   owner: string;
   savedAt: number;
+}
+
+interface CatalogEntry extends CatalogFields {
   data: string;
 }
+
+/** How long an unreleased copy holds its file at most. */
+const READ_HOLD_MS = 60_000;
 
 interface CheckedEntry {
   owner: string;
@@ -46,13 +63,12 @@ export function cacheOwner(profile: Pick<Profile, "baseUrl" | "username">): stri
   return sha256Hex(`${profile.baseUrl}\n${profile.username}`);
 }
 
-function isCatalogEntry(value: unknown): value is CatalogEntry {
+function isCatalogFields(value: unknown): value is CatalogFields {
   if (typeof value !== "object" || value === null) return false;
-  const entry = value as Partial<CatalogEntry>;
+  const entry = value as Partial<CatalogFields>;
   return (
     entry.version === CACHE_FORMAT_VERSION &&
     typeof entry.owner === "string" &&
-    typeof entry.data === "string" &&
     typeof entry.savedAt === "number" &&
     Number.isFinite(entry.savedAt)
   );
@@ -70,13 +86,22 @@ function checkedTime(value: unknown, owner: string): number {
 
 export class CatalogCache {
   readonly #open: OpenCacheStore | null;
+  readonly #newUpload: NewTextUpload | null;
   readonly #chains = new Map<string, Promise<unknown>>();
   readonly #now: () => number;
 
-  /** `open` is null where no cache files exist (outside the host). */
-  constructor(open: OpenCacheStore | null, now: () => number = Date.now) {
+  /**
+   * `open` is null where no cache files exist (outside the host); without `newUpload`, new
+   * copies are written from their text.
+   */
+  constructor(
+    open: OpenCacheStore | null,
+    now: () => number = Date.now,
+    newUpload: NewTextUpload | null = null,
+  ) {
     this.#open = open;
     this.#now = now;
+    this.#newUpload = newUpload;
   }
 
   /** Whether a copy can be kept for this profile. */
@@ -84,23 +109,64 @@ export class CatalogCache {
     return this.#open !== null && CACHEABLE_ID.test(profileId);
   }
 
-  /** The profile's copy, or null when there is none, it is damaged or it belongs to another owner. */
+  /**
+   * The profile's copy, or null when there is none, it is damaged or it belongs to another
+   * owner. The caller must `release` it.
+   */
   read(profile: CacheProfile, kind: CatalogKind): Promise<SavedCopy | null> {
     const owner = cacheOwner(profile);
-    return this.#withFile(profile.id, kind, null, async (file) => {
-      const catalog = await file.get("catalog");
-      if (!isCatalogEntry(catalog) || catalog.owner !== owner) return null;
-      const checked = checkedTime(await file.get("checked"), owner);
-      return { raw: catalog.data, savedAt: Math.max(catalog.savedAt, checked) };
+    return new Promise<SavedCopy | null>((resolve) => {
+      const reading = this.#withFile(profile.id, kind, null, async (file) => {
+        const catalog = await file.readText("catalog", "data");
+        if (!catalog || !isCatalogFields(catalog.fields) || catalog.fields.owner !== owner)
+          return null;
+        const checked = checkedTime(await file.get("checked"), owner);
+        let release = () => {};
+        const released = new Promise<void>((done) => (release = done));
+        const timer = setTimeout(release, READ_HOLD_MS);
+        resolve({ url: catalog.url, savedAt: Math.max(catalog.fields.savedAt, checked), release });
+        await released;
+        clearTimeout(timer);
+        return null;
+      });
+      // No copy, or the file failed: the promise above was not settled yet.
+      void reading.then(() => resolve(null));
     });
   }
 
+  /** An address for the text of a new copy, or null when there is none to be had. */
+  async newUpload(profileId: string): Promise<TextUpload | null> {
+    if (!this.#newUpload || !this.canSave(profileId)) return null;
+    try {
+      return await this.#newUpload();
+    } catch {
+      return null;
+    }
+  }
+
+  /** Writes a new copy from its text (where no upload is possible). */
   write(profile: CacheProfile, kind: CatalogKind, raw: string): Promise<void> {
+    return this.#writeCopy(profile, kind, (file, fields) =>
+      file.set("catalog", { ...fields, data: raw } satisfies CatalogEntry),
+    );
+  }
+
+  /** Writes a new copy whose text was posted to `upload`: the same file as `write` makes. */
+  writeUploaded(profile: CacheProfile, kind: CatalogKind, upload: TextUpload): Promise<void> {
+    return this.#writeCopy(profile, kind, (file, fields) =>
+      file.setWithText("catalog", { ...fields }, "data", upload),
+    );
+  }
+
+  #writeCopy(
+    profile: CacheProfile,
+    kind: CatalogKind,
+    setCatalog: (file: StoreFile, fields: CatalogFields) => Promise<void>,
+  ): Promise<void> {
     const owner = cacheOwner(profile);
     return this.#withFile(profile.id, kind, undefined, async (file) => {
       const savedAt = this.#now();
-      const entry: CatalogEntry = { version: CACHE_FORMAT_VERSION, owner, savedAt, data: raw };
-      await file.set("catalog", entry);
+      await setCatalog(file, { version: CACHE_FORMAT_VERSION, owner, savedAt });
       await file.set("checked", { owner, savedAt } satisfies CheckedEntry);
       await file.save();
     });

@@ -1,4 +1,5 @@
-// The background worker "catalog": handles exactly one request, then closes itself.
+// The background worker "catalog": handles exactly one request, then closes itself. It reads
+// saved copies from and posts new ones to the host's text addresses itself.
 import { processRequest } from "./process";
 import type { WorkRequest, WorkerReply } from "./protocol";
 
@@ -12,7 +13,8 @@ const scope = self as unknown as WorkerScope;
 
 scope.onmessage = (event) => {
   scope.onmessage = null;
-  processRequest(event.data, (reply, transfer) => scope.postMessage(reply, transfer ?? []));
-  scope.close();
+  void processRequest(event.data, (reply, transfer) =>
+    scope.postMessage(reply, transfer ?? []),
+  ).finally(() => scope.close());
 };
 scope.postMessage({ ready: true });

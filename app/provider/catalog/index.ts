@@ -1,7 +1,7 @@
 // Catalog loading and caching for the active subscription: the one loader of the program,
 // its load states, and what the screens need to show progress.
 import { isHost } from "../../host/bridge";
-import { openStore } from "../../host/store";
+import { newTextUpload, openStore } from "../../host/store";
 import { appStore } from "../../state/appStore";
 import { XtreamClient } from "../xtream/client";
 import { CatalogCache } from "./cacheFile";
@@ -33,7 +33,9 @@ export const catalogLoadStates = createCatalogLoadStore();
 export const catalogLoader = new CatalogLoader({
   store: appStore,
   loadStates: catalogLoadStates,
-  cache: new CatalogCache(isHost() ? (name) => openStore(name) : null),
+  cache: isHost()
+    ? new CatalogCache((name) => openStore(name), Date.now, newTextUpload)
+    : new CatalogCache(null),
   runner: new CatalogWorkRunner(() =>
     typeof Worker === "undefined" ? null : spawnCatalogWorker(),
   ),

@@ -5,7 +5,13 @@ import { CatalogCache, cacheFileName, cacheOwner } from "./cacheFile";
 import { CatalogLoader, type CatalogClient } from "./loader";
 import { createCatalogLoadStore } from "./loadState";
 import { CatalogWorkRunner } from "./runWork";
-import { bodyChunks, filmCategories, memoryStores, sampleFilms } from "./testing/fixtures";
+import {
+  bodyChunks,
+  filmCategories,
+  inProcessWorker,
+  memoryStores,
+  sampleFilms,
+} from "./testing/fixtures";
 
 const HOUR = 3600_000;
 const noon = new Date(2026, 2, 10, 12, 0, 0).getTime();
@@ -76,6 +82,7 @@ function start(
   portal: ReturnType<typeof fakePortal>,
   clock: { now: number },
   profiles: Profile[] = [home],
+  workers = false,
 ) {
   const store: AppStore = createAppStore();
   for (const profile of profiles) store.getState().addProfile(profile);
@@ -84,8 +91,8 @@ function start(
   const loader = new CatalogLoader({
     store,
     loadStates,
-    cache: new CatalogCache(files.open, () => clock.now),
-    runner: new CatalogWorkRunner(() => null),
+    cache: new CatalogCache(files.open, () => clock.now, workers ? files.newUpload : null),
+    runner: new CatalogWorkRunner(() => (workers ? inProcessWorker(files.fetchText) : null)),
     makeClient: portal.client,
     now: () => clock.now,
     writeDelayMs: 0,
@@ -140,6 +147,27 @@ describe("catalog loader", () => {
     const third = start(files, portal, clock);
     await third.loader.load("movies");
     expect(portal.requests).toEqual(["bob:get_vod_streams"]);
+  });
+
+  it("saves through the worker's upload the same files as from the text, and starts from them", async () => {
+    const portal = fakePortal();
+    const clock = { now: noon };
+    const fromText = memoryStores();
+    await loadAll(start(fromText, portal, clock).loader);
+    const uploaded = memoryStores();
+    const first = start(uploaded, portal, clock, [home], true);
+    await loadAll(first.loader);
+    await settle(); // the worker's posts settle after the catalogs are shown
+    expect(uploaded.posted).toHaveLength(3);
+    expect(uploaded.uploads.size).toBe(0); // every upload was used
+    expect([...uploaded.files]).toEqual([...fromText.files]);
+    first.unwatch();
+
+    portal.requests.length = 0;
+    const second = start(uploaded, portal, clock, [home], true);
+    await loadAll(second.loader);
+    expect(second.store.getState().movies).toHaveLength(30);
+    expect(portal.requests).toEqual(["bob:get_live_streams"]);
   });
 
   it("leaves an unchanged download unapplied and moves the checked time", async () => {

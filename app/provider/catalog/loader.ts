@@ -204,10 +204,15 @@ export class CatalogLoader {
         : kind === "movies"
           ? client.getMovieCategories(signal)
           : client.getSeriesCategories(signal);
-    const [accountInfo, categories, chunks] = await Promise.all([
+    const save = cache.canSave(profile.id);
+    // A worker posts a new copy's text to the host itself: the address is asked for meanwhile.
+    const uploading =
+      save && !runner.workersGivenUp ? cache.newUpload(profile.id) : Promise.resolve(null);
+    const [accountInfo, categories, chunks, upload] = await Promise.all([
       kind === "live" ? client.getAccountInfo(signal) : Promise.resolve(undefined),
       categoriesOf(),
       client.fetchBytes(LIST_ACTION[kind], onProgress, signal),
+      uploading,
     ]);
     if (!valid()) return;
     const shownBefore = this.#shown.get(shownKey);
@@ -217,8 +222,9 @@ export class CatalogLoader {
       categories,
       chunks,
       owner: { username: profile.username, password: profile.password },
-      save: cache.canSave(profile.id),
+      save,
     };
+    if (upload) request.upload = upload;
     if (kind === "live") request.accountInfo = accountInfo ?? null;
     if (shownBefore) request.shown = shownBefore.hash;
     const outcome = await runner.run(request, signal);
@@ -235,18 +241,23 @@ export class CatalogLoader {
     this.#shown.set(shownKey, { hash: outcome.result.hash, savedAt: now });
     if (unpacked) {
       this.#apply(unpacked);
-      if (outcome.raw !== undefined) this.#writeLater(profile, kind, outcome.raw);
+      const { raw, uploaded } = outcome;
+      if (raw !== undefined) this.#writeLater(profile, () => cache.write(profile, kind, raw));
+      else if (uploaded && upload)
+        this.#writeLater(profile, async () => {
+          if (await uploaded) await cache.writeUploaded(profile, kind, upload);
+        });
     } else {
       void cache.touch(profile, kind);
     }
     patchLoadState(loadStates, kind, { loading: false, loadedAt: now });
   }
 
-  #writeLater(profile: Profile, kind: CatalogKind, raw: string): void {
+  #writeLater(profile: Profile, write: () => Promise<void>): void {
     setTimeout(() => {
       // A subscription deleted meanwhile keeps no copy.
       if (!this.#state.profiles.some((item) => item.id === profile.id)) return;
-      void this.#options.cache.write(profile, kind, raw);
+      void write();
     }, this.#options.writeDelayMs);
   }
 
@@ -258,7 +269,12 @@ export class CatalogLoader {
     try {
       const copy = await this.#options.cache.read(profile, kind);
       if (!copy) return null;
-      const outcome = await this.#options.runner.run({ from: "saved", kind, raw: copy.raw });
+      let outcome;
+      try {
+        outcome = await this.#options.runner.run({ from: "saved", kind, url: copy.url });
+      } finally {
+        copy.release();
+      }
       if (!outcome.result.changed) return null;
       const catalog = await unpackParcel(
         { ...outcome.result.head, slices: outcome.slices },

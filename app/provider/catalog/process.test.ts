@@ -10,7 +10,7 @@ import {
   type WorkRequest,
   type WorkerReply,
 } from "./protocol";
-import { bodyChunks, filmCategories, sampleFilms } from "./testing/fixtures";
+import { bodyChunks, filmCategories, memoryStores, sampleFilms } from "./testing/fixtures";
 import { unpackParcel } from "./unpack";
 
 function run(request: WorkRequest) {
@@ -142,6 +142,46 @@ describe("catalog processing", () => {
     if (!result.changed) throw new Error("expected a parcel");
     const unpacked = await unpackParcel({ ...result.head, slices }, noPause);
     expect(unpacked.items.map((item) => item.name)).toEqual(films.map((film) => film.name));
+  });
+
+  it("posts a new copy to its upload after the parcel, and reads one back by address", async () => {
+    const films = sampleFilms(20);
+    const host = memoryStores();
+    const upload = await host.newUpload();
+    const replies: WorkerReply[] = [];
+    await processRequest(
+      download(films, { upload }),
+      (reply) => replies.push(reply),
+      host.fetchText,
+    );
+    const kinds = replies.map((reply) => Object.keys(reply)[0]);
+    expect(kinds.slice(-2)).toEqual(["ok", "uploaded"]);
+    expect(kinds).not.toContain("raw");
+    expect(replies.at(-1)).toEqual({ uploaded: true });
+    const posted = host.uploads.get(upload.token)!;
+    expect(posted).toBe(done(download(films)).raw); // the very text the bridge path saves
+
+    const url = `data:text/plain;charset=utf-8,${encodeURIComponent(posted)}`;
+    const read: WorkerReply[] = [];
+    await processRequest({ from: "saved", kind: "movies", url }, (reply) => read.push(reply));
+    expect(read.at(-1)).toMatchObject({ ok: true, done: { hash: changeHash(posted) } });
+
+    // A used upload is refused: the catalog is still shown, only the copy is not taken.
+    const again: WorkerReply[] = [];
+    await processRequest(download(films, { upload }), (reply) => again.push(reply), host.fetchText);
+    expect(again.at(-1)).toEqual({ uploaded: false });
+    expect(again.at(-2)).toMatchObject({ ok: true });
+  });
+
+  it("refuses a saved copy whose address no longer answers", async () => {
+    const replies: WorkerReply[] = [];
+    const gone = (async () => new Response("No such text", { status: 404 })) as typeof fetch;
+    await processRequest(
+      { from: "saved", kind: "movies", url: "ondeo://app/__store/x" },
+      (reply) => replies.push(reply),
+      gone,
+    );
+    expect(replies).toEqual([{ ok: false, error: UNREADABLE_COPY }]);
   });
 
   it.each([

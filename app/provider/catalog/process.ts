@@ -1,6 +1,7 @@
 // The catalog work that runs in the background worker (or, without workers, on the interface
 // thread): parsing a download or a saved copy, scrubbing, change detection, version grouping
 // and cutting the items into slices. Replies go out through `post`, in protocol order.
+import { postText } from "../../host/store";
 import { decodeChunks } from "../xtream/body";
 import { UNEXPECTED_RESPONSE } from "../xtream/errors";
 import { normaliseSeriesList, repairCategories, repairStreams } from "../xtream/listRepair";
@@ -23,6 +24,9 @@ import {
 import { scrubCredentials } from "./scrub";
 
 export type Post = (reply: WorkerReply, transfer?: Transferable[]) => void;
+
+/** How texts are fetched from and posted to the host; the platform's `fetch`. */
+export type FetchText = typeof fetch;
 
 /** The catalog object as shown and, scrubbed, as saved. */
 export interface CatalogObject {
@@ -109,17 +113,29 @@ function postRawPieces(raw: string, post: Post): void {
   }
 }
 
-function processDownload(request: DownloadRequest, post: Post): void {
+/** Everything but the upload happens at once; the upload's promise never rejects. */
+function processDownload(
+  request: DownloadRequest,
+  post: Post,
+  fetchText: FetchText,
+): Promise<void> | undefined {
   const catalog = downloadedCatalog(request);
   request.chunks = []; // the body is no longer needed: let it go before the big copies
   const raw = JSON.stringify(scrubCredentials(catalog, request.owner));
   const hash = changeHash(raw);
   if (hash === request.shown) {
     post({ ok: true, done: { changed: false, hash } });
-    return;
+    return undefined;
   }
-  if (request.save) postRawPieces(raw, post);
+  const { upload } = request;
+  if (request.save && !upload) postRawPieces(raw, post);
   postChanged(catalog, hash, post);
+  if (!upload) return undefined;
+  // The catalog is shown first; the text goes to the host while the interface unpacks it.
+  return postText(upload, raw, fetchText).then(
+    () => post({ uploaded: true }),
+    () => post({ uploaded: false }),
+  );
 }
 
 function isSavedSeries(item: unknown): boolean {
@@ -145,16 +161,54 @@ export function savedCatalog(kind: CatalogKind, raw: string): CatalogObject {
   return { kind, accountInfo, categories, items };
 }
 
-function processSaved(request: SavedRequest, post: Post): void {
-  postChanged(savedCatalog(request.kind, request.raw), changeHash(request.raw), post);
+/** The saved text behind a read address (usable once). */
+async function fetchSavedText(url: string, fetchText: FetchText): Promise<string> {
+  try {
+    const response = await fetchText(url);
+    if (response.ok) return await response.text();
+  } catch {
+    // reported below as for any other unreadable copy
+  }
+  throw new Error(UNREADABLE_COPY);
 }
 
-/** Handles one request completely; failures become an `ok: false` reply, never a throw. */
-export function processRequest(request: WorkRequest, post: Post): void {
-  try {
-    if (request.from === "download") processDownload(request, post);
-    else processSaved(request, post);
-  } catch (error) {
+function processSavedText(kind: CatalogKind, raw: string, post: Post): void {
+  postChanged(savedCatalog(kind, raw), changeHash(raw), post);
+}
+
+function processSaved(
+  request: SavedRequest,
+  post: Post,
+  fetchText: FetchText,
+): Promise<void> | undefined {
+  if (request.raw !== undefined) {
+    processSavedText(request.kind, request.raw, post);
+    return undefined;
+  }
+  return fetchSavedText(request.url, fetchText).then((raw) =>
+    processSavedText(request.kind, raw, post),
+  );
+}
+
+/**
+ * Handles one request completely; failures become an `ok: false` reply, never a rejection.
+ * Without an address to read or post, every reply is out before this returns.
+ */
+export function processRequest(
+  request: WorkRequest,
+  post: Post,
+  fetchText: FetchText = fetch,
+): Promise<void> {
+  const fail = (error: unknown) =>
     post({ ok: false, error: error instanceof Error ? error.message : LOAD_ERROR });
+  try {
+    const pending =
+      request.from === "download"
+        ? processDownload(request, post, fetchText)
+        : processSaved(request, post, fetchText);
+    return pending ? pending.catch(fail) : Promise.resolve();
+  } catch (error) {
+    fail(error);
+    return Promise.resolve();
   }
 }

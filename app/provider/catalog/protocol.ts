@@ -1,5 +1,6 @@
 // The messages between the interface and the catalog worker, and what the worker hands back.
 // Plain data only: records are copied between the two sides, byte buffers are moved.
+import type { TextUpload } from "../../host/store";
 import type { Profile } from "../../state/records";
 import type { AccountInfo, CatalogKind, Category } from "../types";
 import type { PackedGroups } from "./packing";
@@ -32,15 +33,19 @@ export interface DownloadRequest {
   owner: Pick<Profile, "username" | "password">;
   /** Hash of the data on screen, if any. */
   shown?: string;
-  /** Whether a copy will be saved: the scrubbed text comes back in `raw` pieces. */
+  /** Whether a copy will be saved: the scrubbed text comes back in `raw` pieces... */
   save: boolean;
+  /**
+   * ...unless it goes here: the worker posts it to the host itself, after the catalog's
+   * parcel, and answers `uploaded` after `done`.
+   */
+  upload?: TextUpload;
 }
 
-export interface SavedRequest {
-  from: "saved";
-  kind: CatalogKind;
-  raw: string;
-}
+/** A saved copy's text, given as is or as the address to fetch it from (the worker does). */
+export type SavedRequest = { from: "saved"; kind: CatalogKind } & (
+  { raw: string; url?: undefined } | { url: string; raw?: undefined }
+);
 
 export type WorkRequest = DownloadRequest | SavedRequest;
 
@@ -50,7 +55,9 @@ export type WorkerReply =
   /** The next piece of the scrubbed text to save; the text is the pieces joined in order. */
   | { raw: string }
   | { ok: true; done: WorkResult }
-  | { ok: false; error: string };
+  | { ok: false; error: string }
+  /** After `done`, for a request with an upload: whether the host took the text. */
+  | { uploaded: boolean };
 
 /**
  * Characters per `raw` piece. Receiving a message copies its text in one go on the interface

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { processRequest } from "./process";
 import type { SavedRequest, WorkerReply } from "./protocol";
 import { CatalogWorkRunner } from "./runWork";
+import { bodyChunks, inProcessWorker, memoryStores, sampleFilms } from "./testing/fixtures";
 
 const request: SavedRequest = {
   from: "saved",
@@ -66,5 +67,48 @@ describe("catalog work runner", () => {
     const runner = new CatalogWorkRunner(() => null);
     expect((await runner.run(request)).result.changed).toBe(true);
     expect(runner.workersGivenUp).toBe(true);
+  });
+
+  it("hands the catalog over before its copy is posted, and ends the worker after", async () => {
+    const host = memoryStores();
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const slowHost = (async (url: string, init?: RequestInit) => {
+      await held;
+      return host.fetchText(url, init);
+    }) as typeof fetch;
+    const upload = await host.newUpload();
+    const worker = inProcessWorker(slowHost) as unknown as { terminated: boolean };
+    const runner = new CatalogWorkRunner(() => worker as unknown as Worker);
+    const outcome = await runner.run({
+      from: "download",
+      kind: "movies",
+      categories: [],
+      chunks: bodyChunks(sampleFilms(10)),
+      owner: { username: "bob", password: "hunter2" },
+      save: true,
+      upload,
+    });
+    expect(outcome.raw).toBeUndefined();
+    expect(worker.terminated).toBe(false);
+    release();
+    expect(await outcome.uploaded).toBe(true);
+    expect(worker.terminated).toBe(true);
+    expect(host.uploads.get(upload.token)).toContain('"kind":"movies"');
+  });
+
+  it("keeps the copy's text on this thread when no worker runs", async () => {
+    const host = memoryStores();
+    const outcome = await new CatalogWorkRunner(() => null).run({
+      from: "download",
+      kind: "live",
+      categories: [],
+      chunks: bodyChunks([{ stream_id: 1, name: "Un" }]),
+      owner: { username: "bob", password: "hunter2" },
+      save: true,
+      upload: await host.newUpload(),
+    });
+    expect(outcome.uploaded).toBeUndefined();
+    expect(JSON.parse(outcome.raw!).items).toHaveLength(1);
   });
 });

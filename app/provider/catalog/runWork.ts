@@ -11,6 +11,11 @@ export interface WorkOutcome {
   slices: string[];
   /** The scrubbed text to save, when a copy was asked for and the catalog changed. */
   raw?: string;
+  /**
+   * Instead of `raw`, when the request had an upload and the catalog changed: settles once the
+   * worker posted the text, true when the host took it.
+   */
+  uploaded?: Promise<boolean>;
 }
 
 /** Makes a worker, or null when the platform has none. */
@@ -21,6 +26,7 @@ class Collector {
   raw: string | undefined;
   /** Returns the outcome once the final reply is in. */
   take(reply: WorkerReply): WorkOutcome | Error | undefined {
+    if ("uploaded" in reply) return undefined; // after the outcome; see `#runInWorker`
     if ("part" in reply) this.slices.push(reply.part);
     // Joined lazily by the engine: the pieces are copied once, when the text is written.
     else if ("raw" in reply) this.raw = (this.raw ?? "") + reply.raw;
@@ -34,15 +40,27 @@ class Collector {
   }
 }
 
-function runInline(request: WorkRequest): WorkOutcome {
+/**
+ * On the interface thread, a new copy comes back as `raw` text, never posted from here (the
+ * interface saves it over the bridge, as it does everything without a worker).
+ */
+async function runInline(request: WorkRequest): Promise<WorkOutcome> {
   const collector = new Collector();
   let final: WorkOutcome | Error | undefined;
-  processRequest(request, (reply) => {
+  const local: WorkRequest =
+    request.from === "download" && request.upload
+      ? { ...request, upload: undefined, save: true }
+      : request;
+  await processRequest(local, (reply) => {
     final = collector.take(reply) ?? final;
   });
   if (final instanceof Error) throw final;
   if (!final) throw new Error(LOAD_ERROR);
   return final;
+}
+
+function hasUpload(request: WorkRequest): boolean {
+  return request.from === "download" && request.upload !== undefined;
 }
 
 /** The byte buffers a request can hand over, each once. */
@@ -85,7 +103,7 @@ export class CatalogWorkRunner {
       }
       if (!worker) this.#givenUp = true;
     }
-    if (!worker) return Promise.resolve().then(() => runInline(request));
+    if (!worker) return runInline(request);
     return this.#runInWorker(worker, request, signal);
   }
 
@@ -93,9 +111,12 @@ export class CatalogWorkRunner {
     return new Promise<WorkOutcome>((resolve, reject) => {
       const collector = new Collector();
       let ready = false;
+      // Once the outcome is out, a worker still posting the text settles only this.
+      let settleUpload: ((taken: boolean) => void) | null = null;
       const finish = () => {
         worker.terminate();
         signal?.removeEventListener("abort", onAbort);
+        settleUpload?.(false);
       };
       const onAbort = () => {
         finish();
@@ -103,15 +124,27 @@ export class CatalogWorkRunner {
       };
       signal?.addEventListener("abort", onAbort, { once: true });
       worker.onmessage = (event: MessageEvent<WorkerReply>) => {
-        if ("ready" in event.data) {
+        const reply = event.data;
+        if ("ready" in reply) {
           // Posted only now: the byte buffers stay here until the worker surely runs, so that
           // a worker that fails to start leaves them intact for the work on this thread.
           ready = true;
           postRequest(worker, request);
           return;
         }
-        const final = collector.take(event.data);
+        if ("uploaded" in reply) {
+          settleUpload?.(reply.uploaded);
+          settleUpload = null;
+          finish();
+          return;
+        }
+        const final = collector.take(reply);
         if (final === undefined) return;
+        if (!(final instanceof Error) && final.result.changed && hasUpload(request)) {
+          final.uploaded = new Promise<boolean>((settle) => (settleUpload = settle));
+          resolve(final);
+          return; // the worker goes once it has posted the text
+        }
         finish();
         if (final instanceof Error) reject(final);
         else resolve(final);
@@ -125,11 +158,7 @@ export class CatalogWorkRunner {
         }
         // The worker never started: do the work here and stop trying workers.
         this.#givenUp = true;
-        try {
-          resolve(runInline(request));
-        } catch (error) {
-          reject(error);
-        }
+        runInline(request).then(resolve, reject);
       };
     });
   }
