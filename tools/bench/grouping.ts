@@ -1,6 +1,9 @@
 // Grouping, sort and filter costs over the test portal's generated catalog (300,000 films and
 // 40,000 series). Prints film grouping time next to JSON.parse of the same list's text, each
 // sort option and filter criterion on the full list, and the memo hit that follows.
+// The first sorts are measured twice: on a list as it arrives from the catalog worker (packed
+// groups and sort keys unpacked and seeded, titles never read on this thread), and on a list
+// whose titles are read cold on the spot.
 // Run: npx tsx tools/bench/grouping.ts [films] [series]
 import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
@@ -11,6 +14,8 @@ import type { CatalogFilter, CatalogSort } from "../../app/state/records";
 import { computeFilmGroups, computeSeriesGroups, collapseFilms } from "../../app/content/grouping";
 import { clearTitleMemos } from "../../app/content/titles";
 import { filmTagsLookup, filterCatalog, sortCatalog } from "../../app/content/sorting";
+import { packFilmGroups } from "../../app/provider/catalog/packing";
+import { unpackParcel } from "../../app/provider/catalog/unpack";
 
 // A sort or filter runs when the user picks it, after idle time in which the collector has
 // cleaned up after the loading: each measured step starts from a collected heap and a pause.
@@ -25,7 +30,9 @@ function collect(): void {
 const FILMS = Number(process.argv[2] ?? 300_000);
 const SERIES = Number(process.argv[3] ?? 40_000);
 
-function main(): void {
+const noPause = async () => {};
+
+async function main(): Promise<void> {
   const catalog = new Catalog(
     20_260_101,
     { channels: 0, films: FILMS, series: SERIES },
@@ -68,18 +75,37 @@ function main(): void {
     `collapse all films            ${ms(collapsed.cpu)}  → ${collapsed.value.items.length} cards`,
   );
 
-  console.log(
-    "\nSort (full film list; goal < 100 ms, memo hit < 1 ms). First: titles read cold; then the",
+  // The catalog worker's share and the interface thread's share of a list's arrival.
+  clearTitleMemos();
+  collect();
+  const packed = time(() => packFilmGroups(JSON.parse(filmText) as Movie[], filmCategories));
+  collect();
+  const unpacking = await timeAsync(() =>
+    unpackParcel(
+      { kind: "movies", categories: filmCategories, groups: packed.value, slices: [filmText] },
+      noPause,
+    ),
   );
-  console.log("same items in a new list, whose release years and name keys are already read.");
+  const arrived = unpacking.value.items as Movie[];
+  console.log(
+    `worker: parse, groups, sort keys ${ms(packed.cpu)}; interface: unpack and seed ${ms(unpacking.cpu)} (with the parse of the slices)`,
+  );
+
+  console.log("\nSort (full film list; goal < 100 ms, memo hit < 1 ms): the first sort of a list");
+  console.log(
+    "from the worker; of a list whose titles are read cold; of the same items in a new list.",
+  );
+  clearTitleMemos();
   for (const option of ["added", "release", "rating", "name"] as CatalogSort[]) {
     collect();
+    const seeded = time(() => sortCatalog(arrived, option));
+    const again = time(() => sortCatalog(arrived, option));
+    collect();
     const first = time(() => sortCatalog(films, option));
-    const again = time(() => sortCatalog(films, option));
     collect();
     const known = time(() => sortCatalog(films.slice(), option));
     console.log(
-      `  ${option.padEnd(8)} ${ms(first.cpu).padStart(9)}   keys known ${ms(known.cpu).padStart(9)}   memo hit ${ms(again.wall)}`,
+      `  ${option.padEnd(8)} from the worker ${ms(seeded.cpu).padStart(9)}   titles cold ${ms(first.cpu).padStart(9)}   keys known ${ms(known.cpu).padStart(9)}   memo hit ${ms(again.wall)}`,
     );
   }
   const series = seriesParsed.value;
@@ -89,7 +115,10 @@ function main(): void {
     console.log(`  series ${option.padEnd(8)} ${ms(first.cpu).padStart(9)}`);
   }
 
-  console.log("\nFilter (full film list, tags from the groups)");
+  console.log(
+    "\nFilter (full film list, tags from the groups; goal < 100 ms): the list from the worker; a list grouped here",
+  );
+  const arrivedTags = filmTagsLookup(unpacking.value.groups!);
   const tags = filmTagsLookup(groups);
   const filters: [string, CatalogFilter][] = [
     ["year 2020", { year: 2020 }],
@@ -102,12 +131,21 @@ function main(): void {
   ];
   for (const [label, filter] of filters) {
     collect();
+    const seeded = time(() => filterCatalog(arrived, filter, arrivedTags));
+    const again = time(() => filterCatalog(arrived, filter, arrivedTags));
+    collect();
     const first = time(() => filterCatalog(films, filter, tags));
-    const again = time(() => filterCatalog(films, filter, tags));
     console.log(
-      `  ${label.padEnd(11)} ${ms(first.cpu).padStart(9)}   memo hit ${ms(again.wall)}   kept ${first.value.length}`,
+      `  ${label.padEnd(11)} ${ms(seeded.cpu).padStart(9)}   grouped here ${ms(first.cpu).padStart(9)}   memo hit ${ms(again.wall)}   kept ${seeded.value.length}`,
     );
   }
 }
 
-main();
+async function timeAsync<T>(run: () => Promise<T>) {
+  const cpu = process.cpuUsage();
+  const value = await run();
+  const used = process.cpuUsage(cpu);
+  return { cpu: (used.user + used.system) / 1000, value };
+}
+
+await main();

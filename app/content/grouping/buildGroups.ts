@@ -161,7 +161,7 @@ export function computeFilmGroups(
     byItem.set(version.item, version);
     if (!byId.has(version.item.stream_id)) byId.set(version.item.stream_id, version.group);
   }
-  return { byItem, byId };
+  return { byItem, byId, inOrder: versions };
 }
 
 export function computeSeriesGroups(

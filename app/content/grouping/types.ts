@@ -31,6 +31,8 @@ export interface FilmGroups {
   byItem: Map<Movie, Version<Movie>>;
   /** Each `stream_id` to the group of its first occurrence. */
   byId: Map<number, VersionGroup<Movie>>;
+  /** Each film's version at the film's position in the grouped list. */
+  inOrder?: Version<Movie>[];
 }
 
 export interface SeriesGroups {

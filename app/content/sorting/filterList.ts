@@ -2,10 +2,11 @@
 import type { CatalogFilter } from "../../state/records";
 import { analyseTitle, itemTags, type VersionTags } from "../titles";
 import { itemName, itemRating, type CatalogItem } from "./itemFields";
-import { releaseYear } from "./releaseYear";
+import { seededListSortKeys, type ListSortKeys } from "./listSortKeys";
+import { latestReleaseYear, releaseYear } from "./releaseYear";
 
-/** The tags the grouping found for an item, if it did. */
-export type TagsLookup<T> = (item: T) => VersionTags | undefined;
+/** The tags the grouping found for an item at a position of the filtered list, if it did. */
+export type TagsLookup<T> = (item: T, position: number) => VersionTags | undefined;
 
 const DECADES: Record<string, number> = {
   "2020s": 2020,
@@ -28,19 +29,31 @@ function ownTags(item: CatalogItem): VersionTags {
   return itemTags(analyseTitle(itemName(item)), undefined);
 }
 
-function keeps<T extends CatalogItem>(
-  item: T,
-  filter: CatalogFilter,
-  tagsOf: TagsLookup<T>,
-  now: number,
-) {
+/** What one filter pass reads besides the items: the tags lookup and any seeded list keys. */
+interface FilterPass<T> {
+  filter: CatalogFilter;
+  tagsOf: TagsLookup<T>;
+  now: number;
+  seeded: ListSortKeys | undefined;
+  latestYear: number;
+}
+
+function yearAt<T extends CatalogItem>(pass: FilterPass<T>, item: T, position: number) {
+  if (!pass.seeded) return releaseYear(item, pass.now);
+  const year = pass.seeded.release[position];
+  return year === 0 || year > pass.latestYear ? undefined : year;
+}
+
+function keeps<T extends CatalogItem>(pass: FilterPass<T>, item: T, position: number) {
+  const { filter } = pass;
   if (filter.rating !== undefined) {
-    const rating = itemRating(item);
+    const rating = pass.seeded ? pass.seeded.rating[position] : itemRating(item);
     if (rating > MAX_RATING || rating < filter.rating) return false;
   }
-  if (filter.year !== undefined && !yearMatches(filter.year, releaseYear(item, now))) return false;
+  if (filter.year !== undefined && !yearMatches(filter.year, yearAt(pass, item, position)))
+    return false;
   if (filter.uhd || filter.version) {
-    const tags = tagsOf(item) ?? ownTags(item);
+    const tags = pass.tagsOf(item, position) ?? ownTags(item);
     if (filter.uhd && tags.quality !== 4) return false;
     if (filter.version && tags.language !== filter.version) return false;
   }
@@ -86,7 +99,13 @@ export function filterCatalog<T extends CatalogItem>(
   const signature = filterSignature(filter, now);
   const hit = filtered.get(signature);
   if (hit && hit.tagsOf === tagsOf) return hit.result as readonly T[];
-  const result = list.filter((item) => keeps(item, filter, tagsOf, now));
+  const seeded = seededListSortKeys(list);
+  const pass: FilterPass<T> = { filter, tagsOf, now, seeded, latestYear: latestReleaseYear(now) };
+  const result: T[] = [];
+  for (let position = 0; position < list.length; position++) {
+    const item = list[position];
+    if (keeps(pass, item, position)) result.push(item);
+  }
   filtered.set(signature, { tagsOf, result });
   return result;
 }

@@ -15,8 +15,7 @@ export function addedKey(item: CatalogItem): number {
 }
 
 /** Ratings in hundredths, so that they sort as integers (finer ratings keep their order too). */
-export function ratingKey(item: CatalogItem): number {
-  const rating = itemRating(item);
+export function ratingKey(rating: number): number {
   const hundredths = Math.round(rating * 100);
   return Math.abs(rating * 100 - hundredths) < 1e-6 ? hundredths : rating * 100;
 }
@@ -25,7 +24,7 @@ export function ratingKey(item: CatalogItem): number {
 export interface ListSortKeys {
   /** `addedKey`: 0 when unknown. */
   added: Float64Array;
-  /** `ratingKey`: 0 when none. */
+  /** `itemRating`: 0 when none. */
   rating: Float64Array;
   /** `releaseCandidate`: the release year before the check against next year, 0 for none. */
   release: Uint16Array;
@@ -49,7 +48,7 @@ export function computeListSortKeys(list: readonly CatalogItem[]): ListSortKeys 
   for (let index = 0; index < count; index++) {
     const item = list[index];
     added[index] = addedKey(item);
-    rating[index] = ratingKey(item);
+    rating[index] = itemRating(item);
     release[index] = releaseCandidate(item);
     const title = displayTitle(itemName(item), isSeries(item) ? "series" : "movie");
     let name = keysOfTitles.get(title);

@@ -1,6 +1,6 @@
 // Orders a film or series list by one of the catalog sort options, once per list and option.
 import type { CatalogSort } from "../../state/records";
-import { isSeries, type CatalogItem } from "./itemFields";
+import { isSeries, itemRating, type CatalogItem } from "./itemFields";
 import { addedKey, ratingKey, seededListSortKeys, type ListSortKeys } from "./listSortKeys";
 import { itemSortNameKey } from "./nameKey";
 import { orderByName } from "./nameOrder";
@@ -75,7 +75,7 @@ function numericKeys(list: readonly CatalogItem[], option: CatalogSort, now: num
   let maxYear = 0;
   for (let index = 0; index < count; index++) {
     const item = list[index];
-    const key = option === "rating" ? ratingKey(item) : addedKey(item);
+    const key = option === "rating" ? ratingKey(itemRating(item)) : addedKey(item);
     keys[index] = key;
     if (key > maxKey) maxKey = key;
     if (years) {
@@ -89,7 +89,7 @@ function numericKeys(list: readonly CatalogItem[], option: CatalogSort, now: num
 
 /** The same keys read from seeded arrays: only the release years are checked against today. */
 function seededNumericKeys(seeded: ListSortKeys, option: CatalogSort, now: number): NumericKeys {
-  const keys = option === "rating" ? seeded.rating : seeded.added;
+  const keys = option === "rating" ? seeded.rating.map(ratingKey) : seeded.added;
   let maxKey = 0;
   for (let index = 0; index < keys.length; index++) if (keys[index] > maxKey) maxKey = keys[index];
   if (option !== "release") return { keys, maxKey, maxYear: 0 };

@@ -7,11 +7,19 @@ import type { TagsLookup } from "./filterList";
 const filmLookups = new WeakMap<FilmGroups, TagsLookup<Movie>>();
 const seriesLookups = new WeakMap<SeriesGroups, TagsLookup<Series>>();
 
-/** The tags lookup of film groups; one function per groups object, so filter memos hold. */
+/**
+ * The tags lookup of film groups; one function per groups object, so filter memos hold. In the
+ * grouped list itself a film's version is found at its position, without a map lookup.
+ */
 export function filmTagsLookup(groups: FilmGroups): TagsLookup<Movie> {
   let lookup = filmLookups.get(groups);
   if (!lookup) {
-    lookup = (movie): VersionTags | undefined => groups.byItem.get(movie)?.tags;
+    const inOrder = groups.inOrder ?? [];
+    lookup = (movie, position): VersionTags | undefined => {
+      const version = inOrder[position];
+      return (version !== undefined && version.item === movie ? version : groups.byItem.get(movie))
+        ?.tags;
+    };
     filmLookups.set(groups, lookup);
   }
   return lookup;

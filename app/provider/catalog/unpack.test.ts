@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { Catalog } from "../../../tools/portal/catalog";
-import { filterCatalog, noGroupTags, sortCatalog } from "../../content/sorting";
+import { computeFilmGroups } from "../../content/grouping";
+import { filmTagsLookup, filterCatalog, sortCatalog } from "../../content/sorting";
 import type { CatalogFilter, CatalogSort } from "../../state/records";
 import type { Category, Movie, Series } from "../types";
 import { packFilmGroups, packSeriesGroups } from "./packing";
@@ -26,6 +27,22 @@ async function arrived(kind: "movies" | "series", list: Movie[] | Series[]) {
   return unpacked.items as (Movie | Series)[];
 }
 
+const filmCategories = catalog.movieCategories as Category[];
+
+let arrivedFilms: ReturnType<typeof unpackFilms> | undefined;
+const arrivedWithGroups = () => (arrivedFilms ??= unpackFilms());
+
+async function unpackFilms() {
+  const groups = packFilmGroups(structuredClone(films), filmCategories);
+  const slices = [JSON.stringify(films)];
+  const unpacked = await unpackParcel(
+    { kind: "movies", categories: filmCategories, groups, slices },
+    noPause,
+  );
+  if (unpacked.kind !== "movies" || !unpacked.groups) throw new Error("expected film groups");
+  return { items: unpacked.items, groups: unpacked.groups };
+}
+
 const idOf = (item: Movie | Series) => ("series_id" in item ? item.series_id : item.stream_id);
 const OPTIONS: CatalogSort[] = ["added", "release", "rating", "name"];
 
@@ -46,12 +63,22 @@ describe("sort keys handed over by the worker", () => {
     },
   );
 
-  it("year filters keep the same films", async () => {
-    const seeded = (await arrived("movies", films)) as Movie[];
+  it.each<[CatalogFilter]>([
+    [{ year: "2010s" }],
+    [{ year: "older" }],
+    [{ year: 2020 }],
+    [{ rating: 6 }],
+    [{ uhd: true }],
+    [{ version: "vostfr", year: "2000s" }],
+  ])("filter %j keeps the same films, in the list and in a reordered one", async (filter) => {
+    const { items, groups } = await arrivedWithGroups();
     const cold = structuredClone(films);
-    for (const filter of [{ year: "2010s" }, { year: "older" }, { year: 2020 }] as CatalogFilter[])
-      expect(filterCatalog(seeded, filter, noGroupTags, NOW).map(idOf)).toEqual(
-        filterCatalog(cold, filter, noGroupTags, NOW).map(idOf),
-      );
+    const coldTags = filmTagsLookup(computeFilmGroups(cold, filmCategories));
+    const expected = filterCatalog(cold, filter, coldTags, NOW).map(idOf);
+    const tags = filmTagsLookup(groups);
+    expect(filterCatalog(items, filter, tags, NOW).map(idOf)).toEqual(expected);
+    // Positions no longer those of the grouping: versions are found by item.
+    const reversed = items.slice().reverse();
+    expect(filterCatalog(reversed, filter, tags, NOW).map(idOf)).toEqual(expected.reverse());
   });
 });

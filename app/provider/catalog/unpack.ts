@@ -137,11 +137,13 @@ async function rebuildVersions<T extends Movie | Series>(
 async function filmGroupsOf(items: Movie[], packed: PackedGroups, pause: Yield) {
   const byItem = new Map<Movie, Version<Movie>>();
   const byId = new Map<number, VersionGroup<Movie>>();
+  const inOrder: Version<Movie>[] = new Array(items.length);
   await rebuildVersions(items, packed, true, pause, (version) => {
     byItem.set(version.item, version);
+    inOrder[version.index] = version;
     if (!byId.has(version.item.stream_id)) byId.set(version.item.stream_id, version.group);
   });
-  return { byItem, byId } satisfies FilmGroups;
+  return { byItem, byId, inOrder } satisfies FilmGroups;
 }
 
 async function seriesGroupsOf(items: Series[], packed: PackedGroups, pause: Yield) {
