@@ -86,7 +86,9 @@ async function main(): Promise<void> {
       noPause,
     ),
   );
-  const arrived = unpacking.value.items as Movie[];
+  const unpacked = unpacking.value;
+  if (unpacked.kind !== "movies" || !unpacked.groups) throw new Error("expected film groups");
+  const arrived = unpacked.items;
   console.log(
     `worker: parse, groups, sort keys ${ms(packed.cpu)}; interface: unpack and seed ${ms(unpacking.cpu)} (with the parse of the slices)`,
   );
@@ -118,7 +120,7 @@ async function main(): Promise<void> {
   console.log(
     "\nFilter (full film list, tags from the groups; goal < 100 ms): the list from the worker; a list grouped here",
   );
-  const arrivedTags = filmTagsLookup(unpacking.value.groups!);
+  const arrivedTags = filmTagsLookup(unpacked.groups);
   const tags = filmTagsLookup(groups);
   const filters: [string, CatalogFilter][] = [
     ["year 2020", { year: 2020 }],
