@@ -150,18 +150,39 @@ const seriesReader: GroupReader<Series> = {
   keepsTitle: false,
 };
 
+function mapByItem(inOrder: readonly Version<Movie>[]): Map<Movie, Version<Movie>> {
+  const byItem = new Map<Movie, Version<Movie>>();
+  for (const version of inOrder) byItem.set(version.item, version);
+  return byItem;
+}
+
+function mapById(inOrder: readonly Version<Movie>[]): Map<number, VersionGroup<Movie>> {
+  const byId = new Map<number, VersionGroup<Movie>>();
+  for (const { item, group } of inOrder) {
+    if (!byId.has(item.stream_id)) byId.set(item.stream_id, group);
+  }
+  return byId;
+}
+
 export function computeFilmGroups(
   list: readonly Movie[],
   categories: readonly Category[],
 ): FilmGroups {
-  const versions = groupVersions(list, categories, filmReader);
-  const byItem = new Map<Movie, Version<Movie>>();
-  const byId = new Map<number, VersionGroup<Movie>>();
-  for (const version of versions) {
-    byItem.set(version.item, version);
-    if (!byId.has(version.item.stream_id)) byId.set(version.item.stream_id, version.group);
-  }
-  return { byItem, byId, inOrder: versions };
+  const inOrder = groupVersions(list, categories, filmReader);
+  // The maps are built when first read: the catalog worker packs the versions in list order and
+  // never reads them, and the grouped list itself finds its versions by position. Own getters,
+  // so that a structured clone still copies the maps.
+  let byItem: Map<Movie, Version<Movie>> | undefined;
+  let byId: Map<number, VersionGroup<Movie>> | undefined;
+  return {
+    inOrder,
+    get byItem() {
+      return (byItem ??= mapByItem(inOrder));
+    },
+    get byId() {
+      return (byId ??= mapById(inOrder));
+    },
+  };
 }
 
 export function computeSeriesGroups(

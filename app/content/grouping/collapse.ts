@@ -16,7 +16,7 @@ export interface Collapsed<T> {
  */
 export function collapseList<T>(
   list: readonly T[],
-  versionOf: (item: T) => Version<T> | undefined,
+  versionOf: (item: T, position: number) => Version<T> | undefined,
   replace = true,
 ): Collapsed<T> {
   const items: T[] = [];
@@ -26,8 +26,9 @@ export function collapseList<T>(
   const firsts: T[] = [];
   // Group keys are unique per group and already hashed by the grouping: faster than objects.
   const placeOfGroup = new Map<string, number>();
-  for (const item of list) {
-    const version = versionOf(item);
+  for (let position = 0; position < list.length; position++) {
+    const item = list[position];
+    const version = versionOf(item, position);
     const key = version?.group.key;
     if (!version || key == null || version.group.versions.length < 2) {
       items.push(item);
@@ -56,8 +57,18 @@ export function collapseList<T>(
   return { items, members };
 }
 
-export function filmVersionOf(groups: FilmGroups): (movie: Movie) => Version<Movie> | undefined {
-  return (movie) => groups.byItem.get(movie);
+/**
+ * A film's version: in the grouped list itself found at the film's position, elsewhere (a
+ * category's list) through the map by item.
+ */
+export function filmVersionOf(
+  groups: FilmGroups,
+): (movie: Movie, position?: number) => Version<Movie> | undefined {
+  const inOrder = groups.inOrder ?? [];
+  return (movie, position = -1) => {
+    const version = inOrder[position];
+    return version !== undefined && version.item === movie ? version : groups.byItem.get(movie);
+  };
 }
 
 export function seriesVersionOf(

@@ -23,16 +23,16 @@ export interface VersionGroup<T> {
 }
 
 /**
- * Plain maps and records only, so that a result computed in the catalog worker crosses to the
- * interface thread by structured clone together with its list (item identities preserved).
+ * The versions of a film list. The catalog worker hands them over packed (see the catalog's
+ * packing), so the maps may be built on first read.
  */
 export interface FilmGroups {
   /** Each film (by identity) to its version. */
-  byItem: Map<Movie, Version<Movie>>;
+  readonly byItem: Map<Movie, Version<Movie>>;
   /** Each `stream_id` to the group of its first occurrence. */
-  byId: Map<number, VersionGroup<Movie>>;
+  readonly byId: Map<number, VersionGroup<Movie>>;
   /** Each film's version at the film's position in the grouped list. */
-  inOrder?: Version<Movie>[];
+  readonly inOrder?: Version<Movie>[];
 }
 
 export interface SeriesGroups {

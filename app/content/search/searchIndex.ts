@@ -1,7 +1,13 @@
 // One search index per catalog kind: each entry's key and haystack, and all haystacks joined
 // into one text scanned by substring search. Built once per list object.
 import type { Category, LiveStream, Movie, Series } from "../../provider/types";
-import { memoPerList, type FilmGroups, type SeriesGroups, type Version } from "../grouping";
+import {
+  filmVersionOf,
+  memoPerList,
+  type FilmGroups,
+  type SeriesGroups,
+  type Version,
+} from "../grouping";
 import { analyseTitle, categoryLanguage, filmYear, seriesYear } from "../titles";
 import { itemName } from "../sorting";
 import { versionTable, type VersionTable } from "./entryRanks";
@@ -106,7 +112,7 @@ export const liveSearchIndex = memoPerList(buildLiveIndex);
 function buildVersionIndex<T extends { name: unknown; category_id?: unknown }>(
   kind: "movies" | "series",
   list: readonly T[],
-  versionOf: (item: T) => Version<T> | undefined,
+  versionOf: (item: T, position: number) => Version<T> | undefined,
   yearOf: (item: T) => number | undefined,
   categories: readonly Category[],
 ) {
@@ -114,8 +120,9 @@ function buildVersionIndex<T extends { name: unknown; category_id?: unknown }>(
   const keys: string[] = [];
   const years: (number | undefined)[] = [];
   const seen = new Set<object>();
-  for (const item of list) {
-    const version = versionOf(item);
+  for (let position = 0; position < list.length; position++) {
+    const item = list[position];
+    const version = versionOf(item, position);
     if (!version) continue;
     const group = version.group;
     if (group.key !== null) {
@@ -144,7 +151,7 @@ function buildVersionIndex<T extends { name: unknown; category_id?: unknown }>(
  */
 export const filmSearchIndex = memoPerList(
   (list: readonly Movie[], groups: FilmGroups, categories: readonly Category[]) =>
-    buildVersionIndex("movies", list, (movie) => groups.byItem.get(movie), filmYear, categories),
+    buildVersionIndex("movies", list, filmVersionOf(groups), filmYear, categories),
 );
 
 /** The series' index: one entry per group of versions, one per series without group. */

@@ -1,6 +1,6 @@
 import type { Movie, Series } from "../../provider/types";
 import type { CatalogItem } from "./itemFields";
-import type { FilmGroups, SeriesGroups } from "../grouping";
+import { filmVersionOf, type FilmGroups, type SeriesGroups } from "../grouping";
 import type { VersionTags } from "../titles";
 import type { TagsLookup } from "./filterList";
 
@@ -14,12 +14,8 @@ const seriesLookups = new WeakMap<SeriesGroups, TagsLookup<Series>>();
 export function filmTagsLookup(groups: FilmGroups): TagsLookup<Movie> {
   let lookup = filmLookups.get(groups);
   if (!lookup) {
-    const inOrder = groups.inOrder ?? [];
-    lookup = (movie, position): VersionTags | undefined => {
-      const version = inOrder[position];
-      return (version !== undefined && version.item === movie ? version : groups.byItem.get(movie))
-        ?.tags;
-    };
+    const versionOf = filmVersionOf(groups);
+    lookup = (movie, position): VersionTags | undefined => versionOf(movie, position)?.tags;
     filmLookups.set(groups, lookup);
   }
   return lookup;
