@@ -109,7 +109,10 @@ function packVersions<T extends Movie | Series>(
 
 export function packFilmGroups(items: Movie[], categories: Category[]): PackedGroups {
   const groups = computeFilmGroups(items, categories);
-  return packVersions(items, (index) => groups.byItem.get(items[index]), true);
+  const inOrder = groups.inOrder;
+  const versionAt = (index: number) =>
+    inOrder?.[index]?.item === items[index] ? inOrder[index] : groups.byItem.get(items[index]);
+  return packVersions(items, versionAt, true);
 }
 
 export function packSeriesGroups(items: Series[], categories: Category[]): PackedGroups {
