@@ -98,16 +98,22 @@ LoadedFile read_store_file(const fs::path& path) {
     return {FileState::Damaged, {}, system_error_text(errno)};
   }
   std::string bytes;
-  char buf[64 * 1024];
+  // Read straight into a buffer of the file's size (a saved catalog is ~100 MB); it still
+  // grows should the file grow meanwhile.
+  struct stat st {};
+  std::size_t filled = 0;
+  bytes.resize(::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? st.st_size + 1 : 64 * 1024);
   while (true) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       return {FileState::Damaged, {}, system_error_text(errno)};
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
+  bytes.resize(filled);
   ReadResult parsed = read_store_document(bytes);
   if (!parsed.ok) return {FileState::Damaged, {}, std::move(parsed.error)};
   return {FileState::Loaded, std::move(parsed.object), {}};

@@ -238,8 +238,23 @@ bool Reader::read_number(Json& out) {
   return true;
 }
 
+// Where the string opened at `open` ends (its closing quote), or npos.
+std::size_t string_end(std::string_view text, std::size_t open) {
+  for (std::size_t at = open + 1;;) {
+    at = text.find('"', at);
+    if (at == std::string_view::npos) return at;
+    std::size_t backslashes = 0;
+    while (text[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at;
+    ++at;
+  }
+}
+
 bool Reader::read_string(std::string& out) {
   out.clear();
+  // The decoded text is never longer than its written form: one allocation, no regrowth.
+  if (std::size_t end = string_end(text_, pos_); end != std::string_view::npos)
+    out.reserve(end - pos_);
   ++pos_;  // opening quote
   while (true) {
     if (at_end()) return fail("unterminated string");
@@ -253,8 +268,15 @@ bool Reader::read_string(std::string& out) {
     } else if (c < 0x20) {
       return fail("control character in string");
     } else if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++pos_;
+      // A run of plain ASCII goes in one append: a saved catalog is a string of ~100 MB.
+      std::size_t run = pos_ + 1;
+      while (run < text_.size()) {
+        auto next = static_cast<unsigned char>(text_[run]);
+        if (next < 0x20 || next >= 0x80 || next == '"' || next == '\\') break;
+        ++run;
+      }
+      out.append(text_.substr(pos_, run - pos_));
+      pos_ = run;
     } else if (!copy_utf8_sequence(out)) {
       return false;
     }

@@ -13,10 +13,28 @@ void indent(int level, std::string& out) { out.append(static_cast<size_t>(level)
 
 // Escapes only the quotation mark, the reverse solidus and control characters;
 // everything else, non-ASCII included, stays as UTF-8.
+bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
 void write_string(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // Reserved exactly, so that a large text is not moved again and again as the output grows.
+  std::size_t extra = 2;
+  for (unsigned char c : text)
+    if (needs_escape(c))
+      extra += c < 0x20 && c != '\b' && c != '\f' && c != '\n' && c != '\r' && c != '\t' ? 5 : 1;
+  if (out.capacity() < out.size() + text.size() + extra) {
+    out.reserve(std::max(out.size() + text.size() + extra, out.capacity() * 2));
+  }
   out.push_back('"');
-  for (unsigned char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    // Runs of characters written as they are go in one append: a saved catalog is
+    // a string of ~100 MB.
+    std::size_t run = at;
+    while (run < text.size() && !needs_escape(static_cast<unsigned char>(text[run]))) ++run;
+    out.append(text.substr(at, run - at));
+    if (run == text.size()) break;
+    auto c = static_cast<unsigned char>(text[run]);
+    at = run + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -40,13 +58,9 @@ void write_string(std::string_view text, std::string& out) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xf]);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xf]);
     }
   }
   out.push_back('"');
