@@ -6,7 +6,17 @@ export interface IndexMatches {
   index: SearchIndex<unknown>;
   query: string;
   entries: Int32Array;
+  /** The match class of each entry once ranked (`UNKNOWN_CLASS` before). */
+  classes?: Uint8Array;
+  /**
+   * The classes the same entries had for the shorter query this one narrowed: an entry that
+   * held a word only inside words still does for the longer query.
+   */
+  earlierClasses?: Uint8Array;
 }
+
+/** No class known for the entry. */
+export const UNKNOWN_CLASS = 255;
 
 function holdsAll(haystack: string, words: readonly string[], skip: number): boolean {
   for (let word = 0; word < words.length; word++) {
@@ -61,17 +71,33 @@ function newWords(words: readonly string[], previousQuery: string): string[] {
   return words.filter((word) => !known.has(word));
 }
 
-/** The previous matches that also hold every word. */
-function narrow(index: SearchIndex<unknown>, previous: Int32Array, words: readonly string[]) {
-  if (words.length === 0) return previous;
+/** The previous matches that also hold every word, with the classes they had. */
+function narrow(
+  index: SearchIndex<unknown>,
+  previous: IndexMatches,
+  words: readonly string[],
+  query: string,
+): IndexMatches {
+  const classes = previous.classes;
+  if (words.length === 0)
+    return { index, query, entries: previous.entries, earlierClasses: classes };
   const { haystacks } = index;
-  const kept = new Int32Array(previous.length);
+  const entries = previous.entries;
+  const kept = new Int32Array(entries.length);
+  const keptClasses = classes ? new Uint8Array(entries.length) : undefined;
   let count = 0;
-  for (let at = 0; at < previous.length; at++) {
-    const entry = previous[at];
-    if (holdsAll(haystacks[entry], words, -1)) kept[count++] = entry;
+  for (let at = 0; at < entries.length; at++) {
+    const entry = entries[at];
+    if (!holdsAll(haystacks[entry], words, -1)) continue;
+    if (keptClasses) keptClasses[count] = classes![at];
+    kept[count++] = entry;
   }
-  return kept.slice(0, count);
+  return {
+    index,
+    query,
+    entries: kept.slice(0, count),
+    earlierClasses: keptClasses?.slice(0, count),
+  };
 }
 
 /**
@@ -86,8 +112,7 @@ export function matchEntries(
   const words = query.split(" ").filter(Boolean);
   if (words.length === 0) return { index, query, entries: new Int32Array(0) };
   if (previous && previous.index === index && query.startsWith(previous.query)) {
-    const entries = narrow(index, previous.entries, newWords(words, previous.query));
-    return { index, query, entries };
+    return narrow(index, previous, newWords(words, previous.query), query);
   }
   return { index, query, entries: scan(index, words) };
 }

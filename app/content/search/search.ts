@@ -2,7 +2,7 @@
 // one numeric sort key, at most 60 results per kind.
 import type { LiveStream, Movie, Series } from "../../provider/types";
 import type { Version } from "../grouping";
-import { matchEntries, type IndexMatches } from "./matchEntries";
+import { matchEntries, UNKNOWN_CLASS, type IndexMatches } from "./matchEntries";
 import { entryRanker } from "./entryRanks";
 import { normaliseSearchText, queryCounts } from "./normalise";
 import type { SearchIndex, VersionEntry } from "./searchIndex";
@@ -71,6 +71,9 @@ export function sortKey(matchClassValue: number, rank: number, keyLength: number
   return high * ENTRY_BITS + entry;
 }
 
+/** The match class of an entry holding a query word only inside words. */
+const INSIDE_WORDS = 3;
+
 type HitMaker<E, T> = (entry: E, matchClass: number, rank: number) => SearchHit<T>;
 
 /** Unknown rank in the per-entry rank cache. */
@@ -134,6 +137,8 @@ function rankMatches<E, T>(
   const spacedWords = words.map((word) => " " + word);
   const best = new SmallestKeys(MAX_RESULTS);
   const entries = matches.entries;
+  const earlier = matches.earlierClasses;
+  const classes = (matches.classes ??= new Uint8Array(entries.length).fill(UNKNOWN_CLASS));
   let count = 0;
   for (let at = 0; at < entries.length; at++) {
     const entry = entries[at];
@@ -142,7 +147,15 @@ function rankMatches<E, T>(
     if (rank < 0) continue;
     count++;
     const key = index.keys[entry];
-    const cls = matchClass(key, index.haystacks[entry], query, words, spacedWords);
+    let cls = classes[at];
+    if (cls === UNKNOWN_CLASS) {
+      // Inside words for the shorter query: inside words for this one too.
+      cls =
+        earlier !== undefined && earlier[at] === INSIDE_WORDS
+          ? INSIDE_WORDS
+          : matchClass(key, index.haystacks[entry], query, words, spacedWords);
+      classes[at] = cls;
+    }
     best.offer(sortKey(cls, rank, key.length, entry));
   }
   const hits: SearchHit<T>[] = [];
