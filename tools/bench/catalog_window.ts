@@ -5,7 +5,8 @@
  *    the loader gone, against the bare JSON.parse of the same body in the same page;
  *  - the longest the interface thread was blocked meanwhile (long tasks where the web view
  *    reports them, else the largest gap of a 0 ms timer chain);
- *  - second start: the films grid from the saved copy, from the page's start;
+ *  - second start: the films grid from the saved copy, from the page's start, with the steps
+ *    the loader marks (copy opened by the host, worker done, unpacked, applied);
  *  - the web process's resident memory with the three catalogs loaded.
  * Prints figures only.
  *   npx tsx tools/bench/catalog_window.ts [films] [series] [channels]
@@ -263,6 +264,19 @@ async function main(): Promise<void> {
       console.log(
         `${"  page start → ready (≤, polled)".padEnd(34)} ${ms(ready)}; total from page start ≈ ${ms(ready + second.shown)} (goal under 1 s)`,
       );
+      // The loader names its steps in the timeline: where the second start's time goes.
+      const steps = await app.execute<Array<[string, number]>>(
+        `return performance.getEntriesByType("mark")
+           .filter((mark) => mark.name.startsWith("catalog:movies:saved:"))
+           .map((mark) => [mark.name.slice("catalog:movies:saved:".length), mark.startTime]);`,
+      );
+      let previous = 0;
+      for (const [step, at] of steps) {
+        console.log(
+          `${`  ${step}`.padEnd(34)} at ${ms(at)} from page start (+${ms(at - previous)})`,
+        );
+        previous = at;
+      }
       console.log(
         `${"  portal requests for the films".padEnd(34)} ${portal.requests.count("get_vod_streams")}`,
       );

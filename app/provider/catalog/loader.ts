@@ -57,6 +57,14 @@ interface Shown {
 
 export const WRITE_DELAY_MS = 1500;
 
+/**
+ * Names a step of a load in the page's performance timeline ("catalog:movies:saved:opened"),
+ * where benchmarks read where the time goes.
+ */
+function markStep(kind: CatalogKind, step: string): void {
+  globalThis.performance?.mark?.(`catalog:${kind}:${step}`);
+}
+
 function sameCredentials(a: Credentials | null, b: Credentials | null): boolean {
   if (!a || !b) return a === b;
   return (
@@ -165,6 +173,7 @@ export class CatalogLoader {
         if (saved) {
           this.#shown.set(shownKey, { hash: saved.hash, savedAt: saved.savedAt });
           this.#apply(saved.catalog);
+          markStep(kind, "saved:applied");
         }
       }
       const shown = this.#shown.get(shownKey);
@@ -267,8 +276,10 @@ export class CatalogLoader {
     kind: CatalogKind,
   ): Promise<{ catalog: UnpackedCatalog; hash: string; savedAt: number } | null> {
     try {
+      markStep(kind, "saved:start");
       const copy = await this.#options.cache.read(profile, kind);
       if (!copy) return null;
+      markStep(kind, "saved:opened");
       let outcome;
       try {
         outcome = await this.#options.runner.run({ from: "saved", kind, url: copy.url });
@@ -276,10 +287,12 @@ export class CatalogLoader {
         copy.release();
       }
       if (!outcome.result.changed) return null;
+      markStep(kind, "saved:processed");
       const catalog = await unpackParcel(
         { ...outcome.result.head, slices: outcome.slices },
         this.#options.pause,
       );
+      markStep(kind, "saved:unpacked");
       return { catalog, hash: outcome.result.hash, savedAt: copy.savedAt };
     } catch {
       return null;
