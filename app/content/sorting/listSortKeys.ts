@@ -4,7 +4,7 @@
 import { addedTime, isSeries, itemName, itemRating, type CatalogItem } from "./itemFields";
 import { displayTitle } from "../titles";
 import { nameKeyOfDisplayTitle } from "./nameKey";
-import { orderTexts } from "./nameOrder";
+import { rankNames } from "./nameOrder";
 import { releaseCandidate } from "./releaseYear";
 
 /** Added times are capped as in the release key (year × 10,000,000,000 + added time). */
@@ -40,9 +40,7 @@ export function computeListSortKeys(list: readonly CatalogItem[]): ListSortKeys 
   const added = new Float64Array(count);
   const rating = new Float64Array(count);
   const release = new Uint16Array(count);
-  const nameRank = new Uint32Array(count);
-  const numbers = new Map<string, number>();
-  const distinct: string[] = [];
+  const nameKeys: string[] = new Array(count);
   // Versions of one work mostly share their display title: each is reduced to a key once.
   const keysOfTitles = new Map<string, string>();
   for (let index = 0; index < count; index++) {
@@ -53,23 +51,10 @@ export function computeListSortKeys(list: readonly CatalogItem[]): ListSortKeys 
     const title = displayTitle(itemName(item), isSeries(item) ? "series" : "movie");
     let name = keysOfTitles.get(title);
     if (name === undefined) keysOfTitles.set(title, (name = nameKeyOfDisplayTitle(title)));
-    let number = numbers.get(name);
-    if (number === undefined) {
-      number = distinct.length;
-      distinct.push(name);
-      numbers.set(name, number);
-    }
-    nameRank[index] = number;
+    nameKeys[index] = name;
   }
-  const order = orderTexts(distinct);
-  const rankOfNumber = new Uint32Array(distinct.length);
-  const names: string[] = new Array(distinct.length);
-  for (let rank = 0; rank < order.length; rank++) {
-    rankOfNumber[order[rank]] = rank;
-    names[rank] = distinct[order[rank]];
-  }
-  for (let index = 0; index < count; index++) nameRank[index] = rankOfNumber[nameRank[index]];
-  return { added, rating, release, nameRank, names };
+  const { ranks, sorted } = rankNames(nameKeys);
+  return { added, rating, release, nameRank: ranks, names: sorted };
 }
 
 const seeded = new WeakMap<readonly object[], ListSortKeys>();

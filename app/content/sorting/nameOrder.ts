@@ -29,7 +29,7 @@ function namePrefix(name: string): number {
  * Distinct texts in code-unit order: a stable radix pass on their packed first characters,
  * then a comparison sort inside each run of equal beginnings.
  */
-export function orderTexts(texts: readonly string[]): Int32Array {
+function orderTexts(texts: readonly string[]): Int32Array {
   const order = new Int32Array(texts.length);
   for (let at = 0; at < order.length; at++) order[at] = at;
   const compare = (a: number, b: number) => (texts[a] < texts[b] ? -1 : 1);
@@ -50,15 +50,25 @@ export function orderTexts(texts: readonly string[]): Int32Array {
   return order;
 }
 
+/** Each position's name as its rank among the distinct names, and those names in order. */
+export interface RankedNames {
+  /** Rank of the name at each position given (other positions stay 0). */
+  ranks: Uint32Array;
+  /** The distinct names in code-unit order. */
+  sorted: string[];
+}
+
 /**
- * Name keys in code-unit order, ties in list order. Versions of one work share their name: the
- * distinct names are ordered once, then positions by the rank of their name.
+ * Ranks the names at `positions` (all when omitted). Versions of one work share their name:
+ * the distinct names are ordered once.
  */
-export function orderByName(keyed: Int32Array, names: readonly string[]): Int32Array {
+export function rankNames(names: readonly string[], positions?: Int32Array): RankedNames {
   const numbers = new Map<string, number>();
   const distinct: string[] = [];
   const ranks = new Uint32Array(names.length);
-  for (const position of keyed) {
+  const count = positions ? positions.length : names.length;
+  for (let at = 0; at < count; at++) {
+    const position = positions ? positions[at] : at;
     const name = names[position];
     let number = numbers.get(name);
     if (number === undefined) {
@@ -68,9 +78,21 @@ export function orderByName(keyed: Int32Array, names: readonly string[]): Int32A
     }
     ranks[position] = number;
   }
-  const rankOfNumber = new Uint32Array(distinct.length);
   const order = orderTexts(distinct);
-  for (let rank = 0; rank < order.length; rank++) rankOfNumber[order[rank]] = rank;
-  for (const position of keyed) ranks[position] = rankOfNumber[ranks[position]];
-  return radixOrder(keyed, ranks);
+  const rankOfNumber = new Uint32Array(distinct.length);
+  const sorted: string[] = new Array(distinct.length);
+  for (let rank = 0; rank < order.length; rank++) {
+    rankOfNumber[order[rank]] = rank;
+    sorted[rank] = distinct[order[rank]];
+  }
+  for (let at = 0; at < count; at++) {
+    const position = positions ? positions[at] : at;
+    ranks[position] = rankOfNumber[ranks[position]];
+  }
+  return { ranks, sorted };
+}
+
+/** Name keys in code-unit order, ties in list order. */
+export function orderByName(keyed: Int32Array, names: readonly string[]): Int32Array {
+  return radixOrder(keyed, rankNames(names, keyed).ranks);
 }
