@@ -47,7 +47,10 @@ export interface SearchResults {
   series?: KindResults<Series>;
 }
 
-/** 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts a word. */
+/**
+ * 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts a
+ * word. The haystack is the key, then the year if any.
+ */
 export function matchClass(
   key: string,
   haystack: string,
@@ -56,9 +59,13 @@ export function matchClass(
   spacedWords: readonly string[] = words.map((word) => " " + word),
 ) {
   if (key === query || haystack === query) return 0;
-  if (key.startsWith(query) || haystack.startsWith(query)) return 1;
+  // A haystack starts with its key: it starts with the query whenever the key does.
+  if (haystack.startsWith(query)) return 1;
   for (let word = 0; word < words.length; word++) {
-    if (!haystack.startsWith(words[word]) && !haystack.includes(spacedWords[word])) return 3;
+    const text = words[word];
+    // A word that is the whole query is already known not to start the haystack.
+    const starts = text !== query && haystack.startsWith(text);
+    if (!starts && !haystack.includes(spacedWords[word])) return 3;
   }
   return 2;
 }
