@@ -7,69 +7,17 @@
 #include <mutex>
 #include <thread>
 
+#include "store_rows.h"
 #include "temp_dir.h"
 
 namespace ondeo {
 namespace {
 namespace fs = std::filesystem;
+using store::testing::Event;
 using store::testing::read_text;
+using store::testing::StoreRows;
 using store::testing::TempDir;
 using store::testing::write_text;
-
-struct Event {
-  std::string name;
-  Json payload;
-};
-
-// Registers the store rows over a temporary data folder and calls them,
-// waiting for answers that come from the save thread.
-class StoreRows {
- public:
-  StoreRows() {
-    register_store_service(
-        table_,
-        [this](std::string_view name, Json payload) {
-          std::lock_guard lock(mutex_);
-          events_.push_back({std::string(name), std::move(payload)});
-        },
-        data_dir());
-  }
-
-  Reply call(const std::string& name, Json args) {
-    const Command* row = table_.find(name);
-    if (!row) return Reply::fail("no row " + name);
-    auto answer = std::make_shared<std::promise<Reply>>();
-    auto future = answer->get_future();
-    row->handler(args, [answer](Reply reply) { answer->set_value(std::move(reply)); });
-    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return Reply::fail("no answer");
-    return future.get();
-  }
-  Json ok(const std::string& name, Json args) {
-    Reply reply = call(name, std::move(args));
-    EXPECT_TRUE(reply.is_ok()) << name << ": " << reply.error();
-    return reply.is_ok() ? reply.value() : Json();
-  }
-  std::uint64_t load(const std::string& name) {
-    return ok("store.load",
-              {{"path", name}, {"options", {{"autoSave", false}, {"defaults", Json::object()}}}})
-        .get<std::uint64_t>();
-  }
-  std::vector<Event> take_events() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(events_, {});
-  }
-  const CommandTable& table() const { return table_; }
-  // Created on demand: it does not exist until the first save.
-  fs::path data_dir() const { return dir_.path() / "ch.mirsel.ondeo"; }
-  fs::path file(const std::string& name) const { return data_dir() / name; }
-
- private:
-  TempDir dir_;
-  CommandTable table_;
-  std::mutex mutex_;
-  std::vector<Event> events_;
-};
 
 Json pair(Json value, bool exists) { return Json::array({std::move(value), exists}); }
 

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "store/store_service.h"
 #include "store/text_route.h"
+#include "store_rows.h"
 #include "temp_dir.h"
 
 namespace ondeo::store {
@@ -110,35 +109,15 @@ TEST(TextTokens, ChecksUtf8AcrossArbitraryPieces) {
   }
 }
 
-class TextRows {
+// The rows, and what a POST to an upload address leaves behind.
+class TextRows : public testing::StoreRows {
  public:
-  TextRows() { register_store_service(table_, nullptr, dir_.path()); }
-  Reply call(const std::string& name, Json args) {
-    auto answer = std::make_shared<std::promise<Reply>>();
-    auto future = answer->get_future();
-    table_.find(name)->handler(args, [answer](Reply r) { answer->set_value(std::move(r)); });
-    return future.get();
-  }
-  Json ok(const std::string& name, Json args) {
-    Reply reply = call(name, std::move(args));
-    EXPECT_TRUE(reply.is_ok()) << name << ": " << reply.error();
-    return reply.is_ok() ? reply.value() : Json();
-  }
-  std::uint64_t load(const std::string& name) {
-    return ok("store.load", {{"path", name}}).get<std::uint64_t>();
-  }
-  // What a POST to the upload address leaves behind.
   std::string upload(const std::string& text) {
     std::string token = ok("store.text_upload", Json::object())["token"];
     EXPECT_TRUE(store_text_tokens().start_upload(token));
     store_text_tokens().finish_upload(token, text);
     return token;
   }
-  std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
-
- private:
-  TempDir dir_;
-  CommandTable table_;
 };
 
 TEST(StoreTextRows, ReadHandsOutTheSmallFieldsAndAnAddressForTheText) {
