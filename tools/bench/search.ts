@@ -107,6 +107,7 @@ function main(): void {
   const worstLater: number[] = [];
   for (const query of typedQueries(movies.value.keys)) {
     const least = new Array<number>(query.length).fill(Infinity);
+    const most = new Array<number>(query.length).fill(0);
     let previous: SearchResults | undefined;
     for (let trial = 0; trial < TRIALS; trial++) {
       const context = { ...visibility };
@@ -116,6 +117,7 @@ function main(): void {
         const step = time(() => searchCatalog(indexes, query.slice(0, length), context, previous));
         previous = step.value;
         least[length - 1] = Math.min(least[length - 1], step.cpu);
+        most[length - 1] = Math.max(most[length - 1], step.cpu);
       }
     }
     worstLater.push(...least.slice(2));
@@ -123,7 +125,7 @@ function main(): void {
     collect();
     const fresh = time(() => searchCatalog(indexes, query, { ...visibility }));
     console.log(
-      `  "${query}"  per letter ms: ${least.map((cpu) => cpu.toFixed(1)).join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
+      `  "${query}"  per letter ms (least–most): ${least.map((cpu, at) => `${cpu.toFixed(1)}–${most[at].toFixed(1)}`).join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
     );
   }
   console.log(`  slowest keystroke after the second letter: ${ms(Math.max(...worstLater))}`);
