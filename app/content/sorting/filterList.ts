@@ -3,7 +3,7 @@ import type { CatalogFilter } from "../../state/records";
 import { analyseTitle, itemTags, type VersionTags } from "../titles";
 import { itemName, itemRating, type CatalogItem } from "./itemFields";
 import { seededListSortKeys, type ListSortKeys } from "./listSortKeys";
-import { latestReleaseYear, releaseYear } from "./releaseYear";
+import { latestReleaseYear, releaseYear, yearOfCandidate } from "./releaseYear";
 
 /** The tags the grouping found for an item at a position of the filtered list, if it did. */
 export type TagsLookup<T> = (item: T, position: number) => VersionTags | undefined;
@@ -40,8 +40,7 @@ interface FilterPass<T> {
 
 function yearAt<T extends CatalogItem>(pass: FilterPass<T>, item: T, position: number) {
   if (!pass.seeded) return releaseYear(item, pass.now);
-  const year = pass.seeded.release[position];
-  return year === 0 || year > pass.latestYear ? undefined : year;
+  return yearOfCandidate(pass.seeded.release[position], pass.latestYear);
 }
 
 function keeps<T extends CatalogItem>(pass: FilterPass<T>, item: T, position: number) {

@@ -58,7 +58,12 @@ export function releaseYear(item: CatalogItem, now: number = Date.now()): number
     year = releaseCandidate(item);
     candidates.set(item, year);
   }
-  return year === NO_YEAR || year > utcYear(now) + 1 ? undefined : year;
+  return yearOfCandidate(year, utcYear(now) + 1);
+}
+
+/** The release year a candidate stands for when `latest` is next year (undefined for none). */
+export function yearOfCandidate(candidate: number, latest: number): number | undefined {
+  return candidate === NO_YEAR || candidate > latest ? undefined : candidate;
 }
 
 /** The release year's reading that does not depend on today: `releaseYear` without the check against next year; 0 for none. */

@@ -5,7 +5,7 @@ import { addedKey, ratingKey, seededListSortKeys, type ListSortKeys } from "./li
 import { itemSortNameKey } from "./nameKey";
 import { orderByName } from "./nameOrder";
 import { RADIX_KEY_LIMIT, radixOrder } from "./radixOrder";
-import { latestReleaseYear, releaseYear } from "./releaseYear";
+import { latestReleaseYear, releaseYear, yearOfCandidate } from "./releaseYear";
 
 /** Keys and positions share one float up to this bound (53-bit integers). */
 const EXACT_LIMIT = 2 ** 53;
@@ -97,8 +97,7 @@ function seededNumericKeys(seeded: ListSortKeys, option: CatalogSort, now: numbe
   const years = new Uint16Array(seeded.release.length);
   let maxYear = 0;
   for (let index = 0; index < years.length; index++) {
-    const year = seeded.release[index];
-    if (year > latest) continue;
+    const year = yearOfCandidate(seeded.release[index], latest) ?? 0;
     years[index] = year;
     if (year > maxYear) maxYear = year;
   }
