@@ -51,10 +51,11 @@ interface SharedTags {
   score: number;
 }
 
+const QUALITIES = 5;
 const SLOTS_PER_QUALITY = HDR_CODES.length * LANGUAGE_CODES.length;
 
 function sharedTagsTable(): (SharedTags | undefined)[] {
-  return new Array<SharedTags | undefined>(5 * SLOTS_PER_QUALITY);
+  return new Array<SharedTags | undefined>(QUALITIES * SLOTS_PER_QUALITY);
 }
 
 /** The item's tags, one object for all items of the parcel with the same tags (never changed). */
