@@ -14,7 +14,7 @@ import type { CatalogFilter, CatalogSort } from "../../app/state/records";
 import { computeFilmGroups, computeSeriesGroups, collapseFilms } from "../../app/content/grouping";
 import { clearTitleMemos } from "../../app/content/titles";
 import { filmTagsLookup, filterCatalog, sortCatalog } from "../../app/content/sorting";
-import { packFilmGroups } from "../../app/provider/catalog/packing";
+import { packFilmGroups, packSeriesGroups } from "../../app/provider/catalog/packing";
 import { unpackParcel } from "../../app/provider/catalog/unpack";
 
 // A sort or filter runs when the user picks it, after idle time in which the collector has
@@ -101,20 +101,35 @@ async function main(): Promise<void> {
   for (const option of ["added", "release", "rating", "name"] as CatalogSort[]) {
     collect();
     const seeded = time(() => sortCatalog(arrived, option));
-    const again = time(() => sortCatalog(arrived, option));
+    const again = leastWall(() => sortCatalog(arrived, option));
     collect();
     const first = time(() => sortCatalog(films, option));
     collect();
     const known = time(() => sortCatalog(films.slice(), option));
     console.log(
-      `  ${option.padEnd(8)} from the worker ${ms(seeded.cpu).padStart(9)}   titles cold ${ms(first.cpu).padStart(9)}   keys known ${ms(known.cpu).padStart(9)}   memo hit ${ms(again.wall)}`,
+      `  ${option.padEnd(8)} from the worker ${ms(seeded.cpu).padStart(9)}   titles cold ${ms(first.cpu).padStart(9)}   keys known ${ms(known.cpu).padStart(9)}   memo hit ${ms(again)}`,
     );
   }
+  // Series as they arrive from the worker too, next to the same list with titles read cold.
+  const seriesArrived = await unpackParcel(
+    {
+      kind: "series",
+      categories: seriesCategories,
+      groups: packSeriesGroups(JSON.parse(seriesText) as Series[], seriesCategories),
+      slices: [seriesText],
+    },
+    noPause,
+  );
+  clearTitleMemos();
   const series = seriesParsed.value;
   for (const option of ["added", "release", "rating", "name"] as CatalogSort[]) {
     collect();
+    const seeded = time(() => sortCatalog(seriesArrived.items as Series[], option));
+    collect();
     const first = time(() => sortCatalog(series, option));
-    console.log(`  series ${option.padEnd(8)} ${ms(first.cpu).padStart(9)}`);
+    console.log(
+      `  series ${option.padEnd(8)} from the worker ${ms(seeded.cpu).padStart(9)}   titles cold ${ms(first.cpu).padStart(9)}`,
+    );
   }
 
   console.log(
@@ -134,13 +149,18 @@ async function main(): Promise<void> {
   for (const [label, filter] of filters) {
     collect();
     const seeded = time(() => filterCatalog(arrived, filter, arrivedTags));
-    const again = time(() => filterCatalog(arrived, filter, arrivedTags));
+    const again = leastWall(() => filterCatalog(arrived, filter, arrivedTags));
     collect();
     const first = time(() => filterCatalog(films, filter, tags));
     console.log(
-      `  ${label.padEnd(11)} ${ms(seeded.cpu).padStart(9)}   grouped here ${ms(first.cpu).padStart(9)}   memo hit ${ms(again.wall)}   kept ${seeded.value.length}`,
+      `  ${label.padEnd(11)} ${ms(seeded.cpu).padStart(9)}   grouped here ${ms(first.cpu).padStart(9)}   memo hit ${ms(again)}   kept ${seeded.value.length}`,
     );
   }
+}
+
+/** Wall time of a memo hit, least of three: a collection started by earlier work is not its cost. */
+function leastWall(run: () => unknown): number {
+  return Math.min(time(run).wall, time(run).wall, time(run).wall);
 }
 
 async function timeAsync<T>(run: () => Promise<T>) {
