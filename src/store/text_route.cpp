@@ -11,6 +11,23 @@ namespace {
 
 constexpr gsize kReadPiece = 1 << 20;
 
+// "?gzip" on a read or an upload address: the body is gzip, compressed or
+// decompressed here as it streams (a custom-scheme body moves in small pieces,
+// each a turn of the main loop, so fewer bytes means far fewer turns).
+bool asks_gzip(WebKitURISchemeRequest* request) {
+  std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  auto mark = uri.find('?');
+  if (mark == std::string_view::npos) return false;
+  std::string_view query = uri.substr(mark + 1);
+  while (!query.empty()) {
+    auto end = query.find('&');
+    if (query.substr(0, end) == kGzipQuery) return true;
+    if (end == std::string_view::npos) break;
+    query.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 std::string_view token_of(WebKitURISchemeRequest* request) {
   std::string_view path = webkit_uri_scheme_request_get_path(request);
   return path.substr(std::min(path.size(), kTextRoute.size()));
@@ -46,24 +63,23 @@ void serve_read(WebKitURISchemeRequest* request, TextTokens& tokens) {
   GBytesPtr bytes(g_bytes_new_with_free_func(
       text.data(), text.size(), [](gpointer held) { delete static_cast<Value*>(held); }, holder));
   GObjectPtr<GInputStream> body(g_memory_input_stream_new_from_bytes(bytes.get()));
-  finish(request, 200, body.get(), static_cast<gint64>(text.size()), "text/plain; charset=utf-8");
+  if (!asks_gzip(request))
+    return finish(request, 200, body.get(), static_cast<gint64>(text.size()),
+                  "text/plain; charset=utf-8");
+  GObjectPtr<GInputStream> packed(gzip_reader(body.get()));
+  finish(request, 200, packed.get(), -1, "application/gzip");
 }
 
-// One upload being received: the body is read in pieces on the main loop and
-// checked as it comes, so no step holds the main thread for long.
+// One body being received: read in pieces on the main loop and checked as it
+// comes, so no step holds the main thread for long.
 struct Receiving {
-  std::shared_ptr<TextTokens> tokens;
-  std::string token;
-  GObjectPtr<WebKitURISchemeRequest> request;
   GObjectPtr<GInputStream> body;
+  TextReceived done;
   std::string bytes;
   std::size_t filled = 0;
   std::size_t checked = 0;  // bytes [0, checked) are known to be whole UTF-8
 
-  void refuse(int status, std::string_view message) {
-    tokens->drop_upload(token);
-    finish_message(request.get(), status, message);
-  }
+  void refuse(std::string message) { done(std::nullopt, std::move(message)); }
 };
 
 void read_next(std::unique_ptr<Receiving> receiving);
@@ -72,21 +88,20 @@ void on_piece(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Receiving> r(static_cast<Receiving*>(data));
   ErrorSlot error;
   gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, error.out());
-  if (count < 0) return r->refuse(400, "The upload was interrupted: " + error.message());
+  if (count < 0) return r->refuse("The upload was interrupted: " + error.message());
   if (count > 0) {
     r->filled += static_cast<std::size_t>(count);
     std::string_view received(r->bytes.data(), r->filled);
     std::size_t cut = whole_utf8_end(received);
     if (cut > r->checked && !is_utf8(received.substr(r->checked, cut - r->checked)))
-      return r->refuse(400, "The uploaded text is not valid UTF-8");
+      return r->refuse("The uploaded text is not valid UTF-8");
     r->checked = std::max(r->checked, cut);
     return read_next(std::move(r));
   }
   r->bytes.resize(r->filled);
   if (!is_utf8(std::string_view(r->bytes).substr(r->checked)))
-    return r->refuse(400, "The uploaded text is not valid UTF-8");
-  r->tokens->finish_upload(r->token, std::move(r->bytes));
-  finish_message(r->request.get(), 200, "");
+    return r->refuse("The uploaded text is not valid UTF-8");
+  r->done(std::move(r->bytes), {});
 }
 
 void read_next(std::unique_ptr<Receiving> receiving) {
@@ -102,19 +117,44 @@ void read_next(std::unique_ptr<Receiving> receiving) {
 void receive_upload(WebKitURISchemeRequest* request, const std::shared_ptr<TextTokens>& tokens) {
   std::string token(token_of(request));
   if (!tokens->start_upload(token)) return finish_message(request, 404, "No such upload");
-  auto receiving = std::make_unique<Receiving>();
-  receiving->tokens = tokens;
-  receiving->token = std::move(token);
-  receiving->request = retain(request);
-  receiving->body.reset(webkit_uri_scheme_request_get_http_body(request));
-  if (!receiving->body) {  // an empty body is an empty text
-    tokens->finish_upload(receiving->token, {});
+  GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) {  // an empty body is an empty text
+    tokens->finish_upload(token, {});
     return finish_message(request, 200, "");
   }
-  read_next(std::move(receiving));
+  if (asks_gzip(request)) body.reset(gunzip_reader(body.get()));
+  auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(retain(request));
+  receive_text(body.get(),
+               [tokens, token, held](std::optional<std::string> text, std::string refusal) {
+                 if (!text) {
+                   tokens->drop_upload(token);
+                   return finish_message(held->get(), 400, refusal);
+                 }
+                 tokens->finish_upload(token, std::move(*text));
+                 finish_message(held->get(), 200, "");
+               });
 }
 
 }  // namespace
+
+GInputStream* gzip_reader(GInputStream* plain) {
+  // Level 1: JSON text still shrinks about tenfold, at a fraction of the default's cost.
+  GObjectPtr<GZlibCompressor> compressor(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, 1));
+  return g_converter_input_stream_new(plain, G_CONVERTER(compressor.get()));
+}
+
+GInputStream* gunzip_reader(GInputStream* packed) {
+  GObjectPtr<GZlibDecompressor> decompressor(
+      g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP));
+  return g_converter_input_stream_new(packed, G_CONVERTER(decompressor.get()));
+}
+
+void receive_text(GInputStream* body, TextReceived done) {
+  auto receiving = std::make_unique<Receiving>();
+  receiving->body = retain(body);
+  receiving->done = std::move(done);
+  read_next(std::move(receiving));
+}
 
 std::string text_url(std::string_view token) {
   return std::string(identity::kOrigin) + std::string(kTextRoute) + std::string(token);
