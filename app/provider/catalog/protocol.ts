@@ -19,6 +19,8 @@ export interface ParcelHead {
 export interface CatalogParcel extends ParcelHead {
   /** The items cut into runs of `SLICE_SIZE`, each run as JSON text. */
   slices: string[];
+  /** Instead of `slices` (then empty): the items, already parsed as the slices arrived. */
+  items?: unknown[];
 }
 
 export type WorkResult =
