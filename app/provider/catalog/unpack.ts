@@ -45,6 +45,11 @@ async function parseSlices<T>(slices: string[], pause: Yield): Promise<T[]> {
   return items;
 }
 
+/** The items the interface parsed as they arrived, or else the slices parsed now. */
+function itemsOf<T>(parcel: CatalogParcel, pause: Yield): Promise<T[]> {
+  return parcel.items ? Promise.resolve(parcel.items as T[]) : parseSlices<T>(parcel.slices, pause);
+}
+
 /** One shared tags object and its score per combination of quality, HDR mark and language. */
 interface SharedTags {
   tags: VersionTags;
@@ -167,17 +172,17 @@ export async function unpackParcel(
   const { categories } = parcel;
   const kind: CatalogKind = parcel.kind;
   if (kind === "live") {
-    const items = await parseSlices<LiveStream>(parcel.slices, pause);
+    const items = await itemsOf<LiveStream>(parcel, pause);
     return { kind, categories, items, accountInfo: parcel.accountInfo ?? null };
   }
   if (kind === "movies") {
-    const items = await parseSlices<Movie>(parcel.slices, pause);
+    const items = await itemsOf<Movie>(parcel, pause);
     const groups = packedCountMatches(parcel.groups, items.length)
       ? await filmGroupsOf(items, parcel.groups, pause)
       : null;
     return { kind, categories, items, groups };
   }
-  const items = await parseSlices<Series>(parcel.slices, pause);
+  const items = await itemsOf<Series>(parcel, pause);
   const groups = packedCountMatches(parcel.groups, items.length)
     ? await seriesGroupsOf(items, parcel.groups, pause)
     : null;
