@@ -1,6 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { isValidStoreName, localStorageEntry, postText, storeOpener, textUpload } from "./store";
+import {
+  fetchStoredText,
+  isValidStoreName,
+  localStorageEntry,
+  postText,
+  storeOpener,
+  textUpload,
+} from "./store";
 import type { EntryStorage, StoreBridge } from "./store";
+
+function gunzip(body: Blob): Promise<string> {
+  return new Response(body.stream().pipeThrough(new DecompressionStream("gzip"))).text();
+}
 
 /** A host that keeps stores the way the native one does, including damaged files. */
 function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {}) {
@@ -62,18 +73,21 @@ function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {
       return (answers[command]?.() ?? null) as T;
     },
   };
-  /** The host's answer to a GET or POST of a text address. */
+  /** The host's answer to a GET or POST of a text address; "?gzip" bodies are gzip. */
   const fetchText = (async (url: string, init?: RequestInit) => {
-    const token = url.slice(url.lastIndexOf("/") + 1);
+    const [token, query] = url.slice(url.lastIndexOf("/") + 1).split("?");
+    const gzip = query === "gzip";
     const known = texts.has(token);
     const text = texts.get(token);
     if (init?.method === "POST" && known && text === undefined) {
-      texts.set(token, init.body as string);
+      const body = new Response(init.body as BodyInit);
+      texts.set(token, await (gzip ? gunzip(await body.blob()) : body.text()));
       return new Response("");
     }
     if (!init?.method && text !== undefined && token.startsWith("r")) {
       texts.delete(token);
-      return new Response(text);
+      const packed = new Blob([text]).stream().pipeThrough(new CompressionStream("gzip"));
+      return new Response(gzip ? packed : text);
     }
     return new Response("No such text", { status: 404 });
   }) as typeof fetch;
@@ -132,14 +146,36 @@ describe("store files in the host", () => {
     expect((await host.fetchText(read.url)).status).toBe(404); // used up
 
     const upload = await textUpload(host.bridge);
-    await postText(upload, '["é"]', host.fetchText);
-    await expect(postText(upload, "again", host.fetchText)).rejects.toThrow("No such text");
+    await postText(upload, '["é"]', { fetchText: host.fetchText });
+    await expect(postText(upload, "again", { fetchText: host.fetchText })).rejects.toThrow(
+      "No such text",
+    );
     await store.setWithText("catalog", { version: 1, owner: "ab", savedAt: 9 }, "data", upload);
     await expect(store.setWithText("catalog", {}, "data", upload)).rejects.toThrow("already used");
     await store.save();
     expect(host.files["catalog-1-movies.json"]).toEqual({
       catalog: { version: 1, owner: "ab", savedAt: 9, data: '["é"]' },
     });
+  });
+
+  it("moves texts gzip-compressed when asked, and plain to addresses that take no query", async () => {
+    const host = fakeHost();
+    const moves = { fetchText: host.fetchText, gzip: true };
+    const text = JSON.stringify({ items: Array.from({ length: 500 }, (_, i) => `Amélie ${i} 🎬`) });
+    const upload = await textUpload(host.bridge);
+    await postText(upload, text, moves);
+    const store = await storeOpener({ bridge: host.bridge })("catalog-1-movies.json");
+    await store.setWithText("catalog", { version: 1 }, "data", upload);
+    const read = (await store.readText("catalog", "data"))!;
+    expect(await fetchStoredText(read.url, moves)).toBe(text);
+    await expect(fetchStoredText(read.url, moves)).rejects.toThrow("No such text"); // used up
+
+    const local = (await storeOpener({ bridge: null })("catalog-2-movies.json"))!;
+    const memory = await textUpload(null);
+    await postText(memory, text, moves);
+    await local.setWithText("catalog", {}, "data", memory);
+    const blob = (await local.readText("catalog", "data"))!;
+    expect(await fetchStoredText(blob.url, { gzip: true })).toBe(text);
   });
 
   it("refuses names that could leave the data directory before asking the host", async () => {

@@ -257,11 +257,56 @@ export function newTextUpload(): Promise<TextUpload> {
   return textUpload(isHost() ? hostBridgeCalls : null);
 }
 
+/** Asked of the host's text addresses: the body moves gzip-compressed. */
+const GZIP_QUERY = "?gzip";
+
+/**
+ * Whether texts can move gzip-compressed here: the platform has the streams, and the address is
+ * the host's (the in-memory stores outside it hand out addresses that take no query).
+ */
+function gzipsAt(url: string, gzip: boolean): boolean {
+  if (!gzip || typeof CompressionStream !== "function") return false;
+  if (typeof DecompressionStream !== "function") return false;
+  try {
+    return new URL(url).pathname.startsWith(HOST_TEXT_PATH);
+  } catch {
+    return false;
+  }
+}
+const HOST_TEXT_PATH = "/__store/";
+
+export interface TextMoveOptions {
+  fetchText?: typeof fetch;
+  /**
+   * Compress the body on its way, where the platform can. Each piece of a body crosses from the
+   * host in a turn of its main loop: a tenth of the bytes is a tenth of the turns.
+   */
+  gzip?: boolean;
+}
+
+/** The text behind a read address (usable once); rejects when the address does not answer. */
+export async function fetchStoredText(
+  url: string,
+  { fetchText = fetch, gzip = false }: TextMoveOptions = {},
+): Promise<string> {
+  const packed = gzipsAt(url, gzip);
+  const response = await fetchText(packed ? url + GZIP_QUERY : url);
+  if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
+  if (!packed || !response.body) return response.text();
+  return new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).text();
+}
+
+/** Bytes, not a Blob: the web engine cannot send a Blob body to the application's scheme. */
+async function gzipped(text: string): Promise<ArrayBuffer> {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("gzip"));
+  return new Response(stream).arrayBuffer();
+}
+
 /** Posts `text` to an upload; rejects with the host's answer when it is refused. */
 export async function postText(
   upload: TextUpload,
   text: string,
-  fetchText: typeof fetch = fetch,
+  { fetchText = fetch, gzip = false }: TextMoveOptions = {},
 ): Promise<void> {
   if (upload.url.startsWith(BROWSER_UPLOAD_SCHEME)) {
     if (!browserUploads.has(upload.token) || browserUploads.get(upload.token) !== undefined)
@@ -269,10 +314,11 @@ export async function postText(
     browserUploads.set(upload.token, text);
     return;
   }
-  const response = await fetchText(upload.url, {
+  const packed = gzipsAt(upload.url, gzip);
+  const response = await fetchText(packed ? upload.url + GZIP_QUERY : upload.url, {
     method: "POST",
-    body: text,
-    headers: { "Content-Type": "text/plain;charset=utf-8" },
+    body: packed ? await gzipped(text) : text,
+    headers: { "Content-Type": packed ? "application/gzip" : "text/plain;charset=utf-8" },
   });
   if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
 }

@@ -19,6 +19,45 @@ fetch(url, init)
   .then(async (response) => done({ status: response.status, text: await response.text() }))
   .catch((error) => done({ status: 0, text: String(error) }));`;
 
+/**
+ * In a worker, as the catalog worker moves texts: posts `text` gzip-compressed to the upload
+ * address, then reads the read address (given once the host set the entry) gzip-compressed.
+ */
+const WORKER_SCRIPT = `
+const [uploadUrl, text, done] = arguments;
+const source = \`
+onmessage = async ({ data }) => {
+  try {
+    if (data.upload) {
+      const body = await new Response(
+        new Blob([data.text]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer();
+      const posted = await fetch(data.upload + "?gzip", { method: "POST", body });
+      postMessage({ posted: posted.status, sent: body.byteLength });
+    } else {
+      const response = await fetch(data.read + "?gzip");
+      const read = await new Response(
+        response.body.pipeThrough(new DecompressionStream("gzip"))).text();
+      postMessage({ status: response.status, read });
+    }
+  } catch (error) {
+    postMessage({ error: String(error) });
+  }
+};\`;
+try {
+  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+  window.__textWorker = worker;
+  worker.onmessage = ({ data }) => done(data);
+  worker.onerror = (event) => done({ error: String(event.message) });
+  worker.postMessage({ upload: uploadUrl, text });
+} catch (error) {
+  done({ error: String(error) });
+}`;
+
+const WORKER_READ_SCRIPT = `
+const [readUrl, done] = arguments;
+window.__textWorker.onmessage = ({ data }) => { window.__textWorker.terminate(); done(data); };
+window.__textWorker.postMessage({ read: readUrl });`;
+
 describe("large store texts through their own addresses", () => {
   let app: OndeoApp;
   beforeAll(async () => {
@@ -77,6 +116,45 @@ describe("large store texts through their own addresses", () => {
     });
     await ok("resources.close", { rid });
     expect(await send(unused.url, "GET")).toMatchObject({ status: 404 });
+  });
+
+  it("moves a text gzip-compressed both ways from a worker; the file stays the same", async () => {
+    const items = Array.from({ length: 20000 }, (_, i) => ({ name: `Amélie ${i} 🎬`, id: i }));
+    const data = JSON.stringify({ kind: "movies", items });
+    const plain = await ok<number>("store.load", { path: "gzip-plain.json", options: noOptions });
+    await ok("store.set", { rid: plain, key: "catalog", value: { version: 1, data } });
+    await ok("store.save", { rid: plain });
+
+    const rid = await ok<number>("store.load", { path: "gzip-upload.json", options: noOptions });
+    const upload = await ok<{ url: string; token: string }>("store.text_upload");
+    const posted = await app.executeAsync<{ posted?: number; sent?: number; error?: string }>(
+      WORKER_SCRIPT,
+      upload.url,
+      data,
+    );
+    expect(posted).toMatchObject({ posted: 200 });
+    expect(posted.sent).toBeLessThan(data.length / 4);
+    const args = {
+      rid,
+      key: "catalog",
+      fields: { version: 1 },
+      field: "data",
+      token: upload.token,
+    };
+    await ok("store.set_with_text", args);
+    await ok("store.save", { rid });
+    expect(file("gzip-upload.json")).toBe(file("gzip-plain.json"));
+
+    const read = await ok<{ url: string }>("store.text_read", {
+      rid,
+      key: "catalog",
+      field: "data",
+    });
+    const back = await app.executeAsync<{ status: number; read: string }>(
+      WORKER_READ_SCRIPT,
+      read.url,
+    );
+    expect(back).toEqual({ status: 200, read: data });
   });
 
   it("refuses a body that is not UTF-8 and forgets its upload", async () => {

@@ -13,8 +13,11 @@ const scope = self as unknown as WorkerScope;
 
 scope.onmessage = (event) => {
   scope.onmessage = null;
-  void processRequest(event.data, (reply, transfer) =>
-    scope.postMessage(reply, transfer ?? []),
+  void processRequest(
+    event.data,
+    (reply, transfer) => scope.postMessage(reply, transfer ?? []),
+    fetch,
+    true, // the texts cross from the host in small pieces: fewer bytes, far fewer pieces
   ).finally(() => scope.close());
 };
 scope.postMessage({ ready: true });

@@ -1,7 +1,7 @@
 // The catalog work that runs in the background worker (or, without workers, on the interface
 // thread): parsing a download or a saved copy, scrubbing, change detection, version grouping
 // and cutting the items into slices. Replies go out through `post`, in protocol order.
-import { postText } from "../../host/store";
+import { fetchStoredText, postText, type TextMoveOptions } from "../../host/store";
 import { decodeChunks } from "../xtream/body";
 import { UNEXPECTED_RESPONSE } from "../xtream/errors";
 import { normaliseSeriesList, repairCategories, repairStreams } from "../xtream/listRepair";
@@ -28,6 +28,9 @@ export type Post = (reply: WorkerReply, transfer?: Transferable[]) => void;
 /** How texts are fetched from and posted to the host; the platform's `fetch`. */
 export type FetchText = typeof fetch;
 
+/** How texts move to and from the host: its `fetch`, and whether gzip-compressed. */
+type TextMoves = Required<TextMoveOptions>;
+
 /** The catalog object as shown and, scrubbed, as saved. */
 export interface CatalogObject {
   kind: CatalogKind;
@@ -51,12 +54,15 @@ function groupBuffers(groups: PackedGroups | null): Transferable[] {
   return arrays.flatMap((array) => (array ? [array.buffer] : []));
 }
 
-/** Sends the slices, the head and the hash: the parcel of a changed catalog. */
+/**
+ * Sends the slices, the head and the hash: the parcel of a changed catalog. The slices go before
+ * the groups are worked out, so that the interface parses them meanwhile.
+ */
 function postChanged(catalog: CatalogObject, hash: string, post: Post): void {
-  const groups = groupsOf(catalog);
   const { items } = catalog;
   for (let start = 0; start < items.length; start += SLICE_SIZE)
     post({ part: JSON.stringify(items.slice(start, start + SLICE_SIZE)) });
+  const groups = groupsOf(catalog);
   const head: ParcelHead = { kind: catalog.kind, categories: catalog.categories, groups };
   if (catalog.kind === "live") head.accountInfo = (catalog.accountInfo ?? null) as never;
   post({ ok: true, done: { changed: true, hash, head } }, groupBuffers(groups));
@@ -117,7 +123,7 @@ function postRawPieces(raw: string, post: Post): void {
 function processDownload(
   request: DownloadRequest,
   post: Post,
-  fetchText: FetchText,
+  moves: TextMoves,
 ): Promise<void> | undefined {
   const catalog = downloadedCatalog(request);
   request.chunks = []; // the body is no longer needed: let it go before the big copies
@@ -132,7 +138,7 @@ function processDownload(
   postChanged(catalog, hash, post);
   if (!upload) return undefined;
   // The catalog is shown first; the text goes to the host while the interface unpacks it.
-  return postText(upload, raw, fetchText).then(
+  return postText(upload, raw, moves).then(
     () => post({ uploaded: true }),
     () => post({ uploaded: false }),
   );
@@ -162,14 +168,12 @@ export function savedCatalog(kind: CatalogKind, raw: string): CatalogObject {
 }
 
 /** The saved text behind a read address (usable once). */
-async function fetchSavedText(url: string, fetchText: FetchText): Promise<string> {
+async function fetchSavedText(url: string, moves: TextMoves): Promise<string> {
   try {
-    const response = await fetchText(url);
-    if (response.ok) return await response.text();
+    return await fetchStoredText(url, moves);
   } catch {
-    // reported below as for any other unreadable copy
+    throw new Error(UNREADABLE_COPY);
   }
-  throw new Error(UNREADABLE_COPY);
 }
 
 function processSavedText(kind: CatalogKind, raw: string, post: Post): void {
@@ -179,33 +183,36 @@ function processSavedText(kind: CatalogKind, raw: string, post: Post): void {
 function processSaved(
   request: SavedRequest,
   post: Post,
-  fetchText: FetchText,
+  moves: TextMoves,
 ): Promise<void> | undefined {
   if (request.raw !== undefined) {
     processSavedText(request.kind, request.raw, post);
     return undefined;
   }
-  return fetchSavedText(request.url, fetchText).then((raw) =>
+  return fetchSavedText(request.url, moves).then((raw) =>
     processSavedText(request.kind, raw, post),
   );
 }
 
 /**
  * Handles one request completely; failures become an `ok: false` reply, never a rejection.
- * Without an address to read or post, every reply is out before this returns.
+ * Without an address to read or post, every reply is out before this returns. With `gzip`, texts
+ * move to and from the host's addresses compressed, where the platform can.
  */
 export function processRequest(
   request: WorkRequest,
   post: Post,
   fetchText: FetchText = fetch,
+  gzip = false,
 ): Promise<void> {
+  const moves: TextMoves = { fetchText, gzip };
   const fail = (error: unknown) =>
     post({ ok: false, error: error instanceof Error ? error.message : LOAD_ERROR });
   try {
     const pending =
       request.from === "download"
-        ? processDownload(request, post, fetchText)
-        : processSaved(request, post, fetchText);
+        ? processDownload(request, post, moves)
+        : processSaved(request, post, moves);
     return pending ? pending.catch(fail) : Promise.resolve();
   } catch (error) {
     fail(error);
