@@ -241,7 +241,7 @@ export class CatalogLoader {
     let unpacked: UnpackedCatalog | null = null;
     if (outcome.result.changed) {
       unpacked = await unpackParcel(
-        { ...outcome.result.head, slices: outcome.slices },
+        { ...outcome.result.head, slices: outcome.slices, items: outcome.items },
         this.#options.pause,
       );
       if (!valid()) return;
@@ -289,7 +289,7 @@ export class CatalogLoader {
       if (!outcome.result.changed) return null;
       markStep(kind, "saved:processed");
       const catalog = await unpackParcel(
-        { ...outcome.result.head, slices: outcome.slices },
+        { ...outcome.result.head, slices: outcome.slices, items: outcome.items },
         this.#options.pause,
       );
       markStep(kind, "saved:unpacked");

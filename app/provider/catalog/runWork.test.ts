@@ -41,7 +41,8 @@ describe("catalog work runner", () => {
     const worker = fakeWorker("works");
     const runner = new CatalogWorkRunner(() => worker as unknown as Worker);
     const outcome = await runner.run(request);
-    expect(outcome.slices).toHaveLength(1);
+    // Parsed as each slice arrived; on this thread without a worker, left as text to unpack.
+    expect(outcome).toMatchObject({ slices: [], items: [{ stream_id: 1, name: "Un" }] });
     expect(worker).toMatchObject({ posted: 1, terminated: true });
     expect(runner.workersGivenUp).toBe(false);
   });
@@ -52,7 +53,9 @@ describe("catalog work runner", () => {
       spawned++;
       return fakeWorker("failsToStart") as unknown as Worker;
     });
-    expect((await runner.run(request)).slices).toHaveLength(1);
+    const inline = await runner.run(request);
+    expect(inline.slices).toHaveLength(1);
+    expect(inline.items).toBeUndefined();
     expect(runner.workersGivenUp).toBe(true);
     await runner.run(request);
     expect(spawned).toBe(1);

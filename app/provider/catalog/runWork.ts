@@ -7,8 +7,10 @@ import { LOAD_ERROR, type WorkRequest, type WorkResult, type WorkerReply } from 
 
 export interface WorkOutcome {
   result: WorkResult;
-  /** The item slices, in order (changed catalogs only). */
+  /** The item slices, in order (changed catalogs only)... */
   slices: string[];
+  /** ...or, from a worker, the items themselves, parsed slice by slice as they arrived. */
+  items?: unknown[];
   /** The scrubbed text to save, when a copy was asked for and the catalog changed. */
   raw?: string;
   /**
@@ -23,20 +25,40 @@ export type SpawnWorker = () => Worker | null;
 
 class Collector {
   slices: string[] = [];
+  /**
+   * Set when each slice is parsed on arrival: one slice per message, so the interface parses
+   * while the worker still works out the groups, and the event loop runs between slices.
+   */
+  items: unknown[] | undefined;
   raw: string | undefined;
+
+  constructor(parseOnArrival: boolean) {
+    if (parseOnArrival) this.items = [];
+  }
+
   /** Returns the outcome once the final reply is in. */
   take(reply: WorkerReply): WorkOutcome | Error | undefined {
     if ("uploaded" in reply) return undefined; // after the outcome; see `#runInWorker`
-    if ("part" in reply) this.slices.push(reply.part);
+    if ("part" in reply) this.#addSlice(reply.part);
     // Joined lazily by the engine: the pieces are copied once, when the text is written.
     else if ("raw" in reply) this.raw = (this.raw ?? "") + reply.raw;
     else if ("ok" in reply) {
       if (!reply.ok) return new Error(reply.error);
       const outcome: WorkOutcome = { result: reply.done, slices: this.slices };
+      if (this.items) outcome.items = this.items;
       if (this.raw !== undefined) outcome.raw = this.raw;
       return outcome;
     }
     return undefined;
+  }
+
+  #addSlice(part: string): void {
+    if (!this.items) {
+      this.slices.push(part);
+      return;
+    }
+    const items = JSON.parse(part) as unknown[];
+    for (let i = 0; i < items.length; i++) this.items.push(items[i]);
   }
 }
 
@@ -45,7 +67,8 @@ class Collector {
  * interface saves it over the bridge, as it does everything without a worker).
  */
 async function runInline(request: WorkRequest): Promise<WorkOutcome> {
-  const collector = new Collector();
+  // Kept as text: unpacking parses the slices with pauses, as this thread did all else at once.
+  const collector = new Collector(false);
   let final: WorkOutcome | Error | undefined;
   const local: WorkRequest =
     request.from === "download" && request.upload
@@ -109,7 +132,7 @@ export class CatalogWorkRunner {
 
   #runInWorker(worker: Worker, request: WorkRequest, signal?: AbortSignal): Promise<WorkOutcome> {
     return new Promise<WorkOutcome>((resolve, reject) => {
-      const collector = new Collector();
+      const collector = new Collector(true);
       let ready = false;
       // Once the outcome is out, a worker still posting the text settles only this.
       let settleUpload: ((taken: boolean) => void) | null = null;
