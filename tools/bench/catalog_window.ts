@@ -10,6 +10,9 @@
  *  - the web process's resident memory with the three catalogs loaded.
  * Prints figures only.
  *   npx tsx tools/bench/catalog_window.ts [films] [series] [channels]
+ *   npx tsx tools/bench/catalog_window.ts --texts [MB] [rounds]
+ * The second form times only the saved copy's way between the host and a worker: a JSON text of
+ * about MB megabytes (100) posted to an upload address and read back, plain and gzip-compressed.
  *
  * Needs the built program (ONDEO_BINARY, else build/ondeo) and a display: `make bench` gives it
  * a virtual one and a private desktop bus, as the end-to-end suite has.
@@ -21,8 +24,9 @@ import { OndeoApp, ondeoBinary } from "../../tests/e2e/harness/app";
 import { childPids, waitFor } from "../../tests/e2e/harness/webdriver";
 import { startPortal } from "../portal/server";
 
+const TEXTS = process.argv[2] === "--texts";
 const [FILMS, SERIES, CHANNELS] = [300_000, 40_000, 20_000].map((fallback, i) =>
-  Number(process.argv[2 + i] ?? fallback),
+  Number((TEXTS ? undefined : process.argv[2 + i]) ?? fallback),
 );
 
 /** How long the thread is still watched after a grid shows: the delayed copy write and more. */
@@ -187,10 +191,118 @@ async function startApp(dataHome: string): Promise<OndeoApp> {
   return app;
 }
 
+/**
+ * Runs in the page: a worker builds a catalog-like text of about `megabytes` MB, posts it to
+ * `upload` and reads `read` back (once `read` is given), timing each, plain or gzip.
+ */
+const TEXT_WORKER_SCRIPT = `
+const [megabytes, done] = arguments;
+const source = \`
+let text = "";
+onmessage = async ({ data }) => {
+  const query = data.gzip ? "?gzip" : "";
+  try {
+    if (data.make) {
+      const item = (i) => ({ num: i, name: "Film " + i + " (" + (1950 + i % 70) + ") FR 1080p",
+        stream_id: 100000 + i, stream_icon: "http://img.example/p/" + i + ".jpg", rating: "7.1",
+        added: String(1600000000 + i), category_id: String(i % 90), container_extension: "mkv" });
+      const count = Math.round(data.make * 1e6 / 230);
+      text = JSON.stringify({ kind: "movies", categories: [],
+        items: Array.from({ length: count }, (_, i) => item(i)) });
+      postMessage({ size: text.length });
+    } else if (data.upload) {
+      const start = performance.now();
+      const body = data.gzip
+        ? await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer()
+        : text;
+      const packed = performance.now();
+      const response = await fetch(data.upload + query, { method: "POST", body });
+      postMessage({ status: response.status, packMs: packed - start, ms: performance.now() - start });
+    } else {
+      const start = performance.now();
+      const response = await fetch(data.read + query);
+      const read = data.gzip
+        ? await new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).text()
+        : await response.text();
+      postMessage({ status: response.status, same: read === text, ms: performance.now() - start });
+    }
+  } catch (error) {
+    postMessage({ error: String(error) });
+  }
+};\`;
+window.__benchWorker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+window.__benchAsk = (message) => new Promise((resolve) => {
+  window.__benchWorker.onmessage = ({ data }) => resolve(data);
+  window.__benchWorker.postMessage(message);
+});
+window.__benchAsk({ make: megabytes }).then(done);`;
+
+/** The saved copy's text between the host and a worker, plain against gzip, in one window. */
+async function benchTexts(megabytes: number, rounds: number): Promise<void> {
+  const root = mkdtempSync(join(tmpdir(), "ondeo-bench-texts-"));
+  const app = await startApp(join(root, "data"));
+  try {
+    const made = await app.executeAsync<{ size: number }>(TEXT_WORKER_SCRIPT, megabytes);
+    console.log(`catalog_window --texts: ${(made.size / 1e6).toFixed(1)} MB of JSON text`);
+    const ok = async <T>(command: string, args: unknown = {}): Promise<T> => {
+      const result = await app.invoke<T>(command, args);
+      if (!result.ok) throw new Error(`${command}: ${result.error}`);
+      return result.value;
+    };
+    const ask = <T>(message: object) =>
+      app.executeAsync<T>(`window.__benchAsk(arguments[0]).then(arguments[1]);`, message);
+    const rid = await ok<number>("store.load", { path: "bench-text.json", options: {} });
+    const times: Record<string, number[]> = {};
+    const note = (label: string, value: number) => (times[label] ??= []).push(value);
+    for (let round = 0; round < rounds; round++)
+      for (const gzip of [false, true]) {
+        const way = gzip ? "gzip " : "plain";
+        const upload = await ok<{ url: string; token: string }>("store.text_upload");
+        const posted = await ask<{ status: number; ms: number; packMs: number; error?: string }>({
+          upload: upload.url,
+          gzip,
+        });
+        if (posted.status !== 200) throw new Error(`POST: ${JSON.stringify(posted)}`);
+        note(`POST ${way} (worker to host)`, posted.ms);
+        if (gzip) note("  of which compressing", posted.packMs);
+        const fields = { version: 1 };
+        await ok("store.set_with_text", {
+          rid,
+          key: "c",
+          fields,
+          field: "data",
+          token: upload.token,
+        });
+        const { url } = await ok<{ url: string }>("store.text_read", {
+          rid,
+          key: "c",
+          field: "data",
+        });
+        const read = await ask<{ status: number; same: boolean; ms: number }>({ read: url, gzip });
+        if (read.status !== 200 || !read.same) throw new Error(`GET: ${JSON.stringify(read)}`);
+        note(`GET  ${way} (host to worker)`, read.ms);
+      }
+    for (const [label, values] of Object.entries(times)) {
+      const sorted = [...values].sort((a, b) => a - b);
+      const median = sorted[Math.floor(sorted.length / 2)];
+      console.log(
+        `${label.padEnd(34)} median ${ms(median)}, range ${ms(sorted[0])}–${ms(sorted.at(-1)!)}`,
+      );
+    }
+  } finally {
+    await app.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
 async function main(): Promise<void> {
   if (!existsSync(ondeoBinary)) {
     console.log(`catalog_window: ${ondeoBinary} is not built`);
     process.exit(1);
+  }
+  if (TEXTS) {
+    await benchTexts(Number(process.argv[3] ?? 100), Number(process.argv[4] ?? 3));
+    return;
   }
   const portal = await startPortal({ films: FILMS, series: SERIES, channels: CHANNELS });
   const root = mkdtempSync(join(tmpdir(), "ondeo-bench-catalog-"));

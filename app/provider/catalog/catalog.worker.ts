@@ -17,7 +17,7 @@ scope.onmessage = (event) => {
     event.data,
     (reply, transfer) => scope.postMessage(reply, transfer ?? []),
     fetch,
-    true, // the texts cross from the host in small pieces: fewer bytes, far fewer pieces
+    true, // a saved copy crosses from the host in small pieces: fewer bytes, far fewer pieces
   ).finally(() => scope.close());
 };
 scope.postMessage({ ready: true });

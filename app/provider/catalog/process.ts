@@ -138,7 +138,9 @@ function processDownload(
   postChanged(catalog, hash, post);
   if (!upload) return undefined;
   // The catalog is shown first; the text goes to the host while the interface unpacks it.
-  return postText(upload, raw, moves).then(
+  // Posted plain: compressing in the worker costs more than the smaller body saves (measured
+  // on 90 MB: 7.6 s to compress, 3.7 s saved), and the catalog is on screen by then anyway.
+  return postText(upload, raw, { fetchText: moves.fetchText }).then(
     () => post({ uploaded: true }),
     () => post({ uploaded: false }),
   );
@@ -196,8 +198,8 @@ function processSaved(
 
 /**
  * Handles one request completely; failures become an `ok: false` reply, never a rejection.
- * Without an address to read or post, every reply is out before this returns. With `gzip`, texts
- * move to and from the host's addresses compressed, where the platform can.
+ * Without an address to read or post, every reply is out before this returns. With `gzip`, a
+ * saved copy is read from the host's address compressed, where the platform can.
  */
 export function processRequest(
   request: WorkRequest,
