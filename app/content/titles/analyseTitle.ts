@@ -176,11 +176,11 @@ function consumeTrailingWords(
   scanner: TitleScanner,
   acceptedYear: number | undefined,
 ): number | undefined {
-  const flags = scanner.flags;
+  const { flags, count } = scanner;
   let free = 0;
-  for (let index = 0; index < scanner.count; index++) if (!(flags[index] & USED)) free++;
+  for (let index = 0; index < count; index++) if (!(flags[index] & USED)) free++;
   let year: number | undefined;
-  for (let index = scanner.count - 1; index > 0 && free > 1; index--) {
+  for (let index = count - 1; index > 0 && free > 1; index--) {
     if (flags[index] & USED) continue;
     const value = yearAt(scanner, index);
     if (value !== undefined) {
@@ -207,12 +207,12 @@ const keyWriter = new TitleKeyWriter();
 
 /** The unconsumed words that are not quality, HDR or version words, lower-cased and folded. */
 function titleKey(scanner: TitleScanner): string {
-  const { text, flags, starts, ends } = scanner;
+  const { text, flags, starts, ends, tagIds, count } = scanner;
   keyWriter.reset();
-  for (let index = 0; index < scanner.count; index++) {
+  for (let index = 0; index < count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
-    const tagId = scanner.tagIds[index];
+    const tagId = tagIds[index];
     if (counts(tagId, TITLE)) {
       tally.record(tagId, TITLE);
       continue;

@@ -94,20 +94,33 @@ export const MAX_LEXICON_LENGTH = 10;
 const SHAPE_BITS = 4;
 const shapeOf = (code: number, size: number) => (code << SHAPE_BITS) | size;
 const shapeStarts = new Uint16Array((128 << SHAPE_BITS) + 1);
-const shapeIds = new Int16Array(LEXICON_WORDS.length);
 {
   const byShape = LEXICON_WORDS.filter((word) => word.length <= MAX_LEXICON_LENGTH).map((word) => ({
     id: ID_OF_WORD.get(word)!,
     shape: shapeOf(word.charCodeAt(0), word.length),
   }));
   byShape.sort((a, b) => a.shape - b.shape || a.id - b.id);
-  for (const [at, { id, shape }] of byShape.entries()) {
-    shapeIds[at] = id;
+  for (const [at, { shape }] of byShape.entries()) {
     shapeStarts[shape + 1] = at + 1;
   }
   for (let shape = 1; shape < shapeStarts.length; shape++) {
     shapeStarts[shape] = Math.max(shapeStarts[shape], shapeStarts[shape - 1]);
   }
+}
+
+/**
+ * The lengths of the lexicon words by their first two characters in upper case (one bit per
+ * length), so that most words of a title are turned away after reading two characters.
+ */
+const LENGTHS_BY_PAIR = new Uint16Array(128 * 128);
+for (const word of LEXICON_WORDS) {
+  if (word.length > MAX_LEXICON_LENGTH) continue;
+  LENGTHS_BY_PAIR[pairOf(word.charCodeAt(0), word.length > 1 ? word.charCodeAt(1) : 0)] |=
+    1 << word.length;
+}
+
+function pairOf(first: number, second: number): number {
+  return (first << 7) | (second >= 97 && second <= 122 ? second - 32 : second);
 }
 
 /**
@@ -120,6 +133,44 @@ export function hasLexiconShape(code: number, size: number): boolean {
   return shapeStarts[shape] !== shapeStarts[shape + 1];
 }
 
+// The words by their characters: a word of at most ten characters from "0"–"9", "A"–"Z",
+// "a"–"z" and "+" is written in base 38 as two small integers (five characters each, letters
+// read in upper case), and found in an open-addressed table of those pairs.
+const BASE = 38;
+const HALF = 5;
+const SYMBOLS = new Uint8Array(128);
+{
+  const alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ+";
+  for (let at = 0; at < alphabet.length; at++) {
+    SYMBOLS[alphabet.charCodeAt(at)] = at + 1;
+    SYMBOLS[alphabet.toLowerCase().charCodeAt(at)] = at + 1;
+  }
+}
+const TABLE_BITS = 9;
+const TABLE_MASK = (1 << TABLE_BITS) - 1;
+const tableHeads = new Int32Array(1 << TABLE_BITS);
+const tableTails = new Int32Array(1 << TABLE_BITS);
+const tableIds = new Int16Array(1 << TABLE_BITS).fill(NO_WORD);
+
+function slotOf(head: number, tail: number): number {
+  return Math.imul(head ^ Math.imul(tail, 0x9e3779b1), 0x85ebca6b) >>> (32 - TABLE_BITS);
+}
+
+for (const [id, word] of LEXICON_WORDS.entries()) {
+  if (word.length > MAX_LEXICON_LENGTH) continue;
+  let head = 0;
+  let tail = 0;
+  for (let at = 0; at < word.length; at++) {
+    if (at < HALF) head = head * BASE + SYMBOLS[word.charCodeAt(at)];
+    else tail = tail * BASE + SYMBOLS[word.charCodeAt(at)];
+  }
+  let slot = slotOf(head, tail);
+  while (tableIds[slot] !== NO_WORD) slot = (slot + 1) & TABLE_MASK;
+  tableHeads[slot] = head;
+  tableTails[slot] = tail;
+  tableIds[slot] = id;
+}
+
 /**
  * The id of the word `text[start, end)` read in upper case, or NO_WORD. Only for words of
  * ASCII characters starting with a digit, "+" or a capital: others go through `idOfUpperWord`.
@@ -127,18 +178,19 @@ export function hasLexiconShape(code: number, size: number): boolean {
 export function idOfAsciiWord(text: string, start: number, end: number): number {
   const size = end - start;
   if (size > MAX_LEXICON_LENGTH) return NO_WORD;
-  const shape = shapeOf(text.charCodeAt(start), size);
-  const stop = shapeStarts[shape + 1];
-  for (let at = shapeStarts[shape]; at < stop; at++) {
-    const id = shapeIds[at];
-    const word = LEXICON_WORDS[id];
-    let index = 1;
-    while (index < size) {
-      const code = text.charCodeAt(start + index);
-      if (word.charCodeAt(index) !== (code >= 97 && code <= 122 ? code - 32 : code)) break;
-      index++;
-    }
-    if (index === size) return id;
+  const second = size > 1 ? text.charCodeAt(start + 1) : 0;
+  if (!(LENGTHS_BY_PAIR[pairOf(text.charCodeAt(start), second)] & (1 << size))) return NO_WORD;
+  let head = 0;
+  let tail = 0;
+  const middle = size < HALF ? end : start + HALF;
+  for (let index = start; index < middle; index++) {
+    head = head * BASE + SYMBOLS[text.charCodeAt(index)];
   }
-  return NO_WORD;
+  for (let index = middle; index < end; index++) {
+    tail = tail * BASE + SYMBOLS[text.charCodeAt(index)];
+  }
+  for (let slot = slotOf(head, tail); ; slot = (slot + 1) & TABLE_MASK) {
+    const id = tableIds[slot];
+    if (id === NO_WORD || (tableHeads[slot] === head && tableTails[slot] === tail)) return id;
+  }
 }

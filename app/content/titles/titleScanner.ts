@@ -5,14 +5,16 @@ import {
   NOT_A_TAG,
   tagKind,
   lexiconWord,
+  MAX_LEXICON_LENGTH,
   mergedId,
   NO_WORD,
 } from "./tagLexicon";
 import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
 
-// The title tokenizer, written for catalogs of hundreds of thousands of names: words live in
-// reused typed arrays instead of objects, tag words are looked up from the title's characters
-// in place, and a word is only copied out of the title when it goes into the title key.
+// The title tokenizer, written for catalogs of hundreds of thousands of names: one pass over
+// the title's UTF-16 units, each classified by one table read; words live in reused typed
+// arrays instead of objects, tag words are looked up from the title's characters in place,
+// and a word is only copied out of the title when it goes into the title key.
 
 // Character classes. DIGIT and WIDE are the word flags HAS_DIGIT and NON_ASCII, so that a
 // word's flags are read straight from the classes of its characters.
@@ -28,43 +30,38 @@ const OPENS = 64;
 const CLOSES = 128;
 const PIPE = OPENS | CLOSES;
 
-const ASCII_CLASS = new Uint8Array(128);
+/**
+ * The class of every UTF-16 unit. Word characters are ASCII letters, digits and "+", and
+ * every unit from 192 upward except ×, ÷, general punctuation and CJK punctuation.
+ */
+const CLASSES = new Uint8Array(0x10000);
 for (let code = 0; code < 128; code++) {
   const char = String.fromCharCode(code);
-  if (/[0-9]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START | DIGIT;
-  else if (/[+A-Z]/.test(char)) ASCII_CLASS[code] = WORD | TAG_START;
-  else if (/[a-z]/.test(char)) ASCII_CLASS[code] = WORD | LOWER;
-  else if (/[([{]/.test(char)) ASCII_CLASS[code] = OPENS;
-  else if (/[)\]}]/.test(char)) ASCII_CLASS[code] = CLOSES;
-  else if (char === "|") ASCII_CLASS[code] = PIPE;
+  if (/[0-9]/.test(char)) CLASSES[code] = WORD | TAG_START | DIGIT;
+  else if (/[+A-Z]/.test(char)) CLASSES[code] = WORD | TAG_START;
+  else if (/[a-z]/.test(char)) CLASSES[code] = WORD | LOWER;
+  else if (/[([{]/.test(char)) CLASSES[code] = OPENS;
+  else if (/[)\]}]/.test(char)) CLASSES[code] = CLOSES;
+  else if (char === "|") CLASSES[code] = PIPE;
 }
-
-/**
- * Word characters above ASCII: every UTF-16 unit from 192 upward except ×, ÷, general
- * punctuation and CJK punctuation.
- */
-function wideClass(code: number): number {
-  return code >= 192 &&
-    code !== 215 &&
-    code !== 247 &&
-    (code < 8192 || code > 8303) &&
-    (code < 12288 || code > 12351)
-    ? WORD | WIDE
-    : 0;
-}
-
-function classOf(code: number): number {
-  return code < 128 ? ASCII_CLASS[code] : wideClass(code);
+CLASSES.fill(WORD | WIDE, 192);
+for (const [from, to] of [
+  [215, 215],
+  [247, 247],
+  [8192, 8303],
+  [12288, 12351],
+]) {
+  CLASSES.fill(0, from, to + 1);
 }
 
 /** Word characters: ASCII letters, digits and "+", and the word characters above ASCII. */
 export function isTitleWordUnit(code: number): boolean {
-  return (classOf(code) & WORD) !== 0;
+  return (CLASSES[code] & WORD) !== 0;
 }
 
 /** Whether a word starting with `code` and `size` units long may be a tag word ('1080p', 'Multi'). */
 function isCandidate(code: number, size: number): boolean {
-  return code < 128 && (ASCII_CLASS[code] & TAG_START) !== 0 && hasLexiconShape(code, size);
+  return code < 128 && (CLASSES[code] & TAG_START) !== 0 && hasLexiconShape(code, size);
 }
 
 /**
@@ -75,6 +72,24 @@ function tagIdOf(id: number, flags: number): number {
   if (tagKind(id) === NOT_A_TAG) return NO_WORD;
   if (lexiconWord(id).length <= 2 && !(flags & (OWN_UPPER | HAS_DIGIT))) return NO_WORD;
   return id;
+}
+
+/** Characters above ASCII whose upper-case form is made of ASCII letters ('ß' → 'SS', 'ı' → 'I'). */
+const UPPER_CASE_TO_ASCII: ReadonlySet<number> = new Set([
+  0xdf, 0x131, 0x17f, 0xfb00, 0xfb01, 0xfb02, 0xfb03, 0xfb04, 0xfb05, 0xfb06,
+]);
+
+/** The lexicon id of the word `text[start, end)` read in upper case, or NO_WORD. */
+function idOfWord(text: string, start: number, end: number, classes: number): number {
+  if (!(classes & WIDE)) return idOfAsciiWord(text, start, end);
+  // Above ASCII, upper-casing may change the length ('ﬀ' → 'FF'): the word is copied, when
+  // each of its characters above ASCII is one that upper-cases to ASCII letters.
+  if (!isCandidate(text.charCodeAt(start), end - start)) return NO_WORD;
+  for (let index = start + 1; index < end; index++) {
+    const code = text.charCodeAt(index);
+    if (code >= 128 && !UPPER_CASE_TO_ASCII.has(code)) return NO_WORD;
+  }
+  return idOfUpperWord(text.slice(start, end).toUpperCase());
 }
 
 const SPACE = 32;
@@ -126,72 +141,77 @@ export class TitleScanner {
    * group or opens one; a group opened inside another or never closed keeps no words.
    */
   scan(text: string): void {
-    this.text = text;
-    this.count = 0;
-    this.groupCount = 0;
-    let open = -1;
     const length = text.length;
+    this.text = text;
+    this.reserve(length);
+    const { starts, ends, flags, ids, tagIds, groupFirst, groupEnd, groupClosed } = this;
+    let count = 0;
+    let groupCount = 0;
+    let open = -1;
     let index = 0;
 
     while (index < length) {
-      const code = text.charCodeAt(index);
-      const kind = classOf(code);
-      index++;
+      const kind = CLASSES[text.charCodeAt(index++)];
       if (!(kind & WORD)) {
-        if (kind & PIPE) open = this.bracketMark(kind, open);
+        if (!(kind & PIPE)) continue;
+        if (kind === CLOSES || (kind === PIPE && open >= 0)) {
+          if (open >= 0) {
+            groupEnd[open] = count;
+            groupClosed[open] = 1;
+            open = -1;
+          }
+          continue;
+        }
+        // A group opened inside another empties the outer one.
+        if (open >= 0) groupEnd[open] = groupFirst[open];
+        open = groupCount++;
+        groupFirst[open] = count;
+        groupEnd[open] = count;
+        groupClosed[open] = 0;
         continue;
       }
 
       const start = index - 1;
       let seen = kind;
-      for (; index < length; index++) {
-        const next = classOf(text.charCodeAt(index));
+      while (index < length) {
+        const next = CLASSES[text.charCodeAt(index)];
         if (!(next & WORD)) break;
         seen |= next;
+        index++;
       }
-      const flags = (seen & (HAS_DIGIT | NON_ASCII)) | (seen & (LOWER | WIDE) ? 0 : OWN_UPPER);
-
-      let id = NO_WORD;
-      if (kind & TAG_START) {
-        if (!(flags & NON_ASCII)) id = idOfAsciiWord(text, start, index);
-        else if (isCandidate(code, index - start)) {
-          id = idOfUpperWord(text.slice(start, index).toUpperCase());
-        }
+      const wordFlags = (seen & (HAS_DIGIT | NON_ASCII)) | (seen & (LOWER | WIDE) ? 0 : OWN_UPPER);
+      if (!(kind & TAG_START) || index - start > MAX_LEXICON_LENGTH) {
+        starts[count] = start;
+        ends[count] = index;
+        flags[count] = wordFlags;
+        ids[count] = NO_WORD;
+        tagIds[count++] = NO_WORD;
+        continue;
       }
 
-      const previous = this.count - 1;
-      if (
-        id !== NO_WORD &&
-        previous >= 0 &&
-        this.ids[previous] !== NO_WORD &&
-        this.isShortJoin(this.ends[previous], start)
-      ) {
-        const merged = mergedId(this.ids[previous], id);
+      const id = idOfWord(text, start, index, seen);
+      if (id !== NO_WORD && count > 0 && ids[count - 1] !== NO_WORD) {
+        const previous = count - 1;
+        const merged = this.isShortJoin(ends[previous], start)
+          ? mergedId(ids[previous], id)
+          : NO_WORD;
         if (merged !== NO_WORD) {
-          this.ids[previous] = merged;
-          this.ends[previous] = index;
-          this.flags[previous] = MERGED | OWN_UPPER;
-          this.tagIds[previous] = tagKind(merged) === NOT_A_TAG ? NO_WORD : merged;
+          ids[previous] = merged;
+          ends[previous] = index;
+          flags[previous] = MERGED | OWN_UPPER;
+          tagIds[previous] = tagKind(merged) === NOT_A_TAG ? NO_WORD : merged;
           continue;
         }
       }
-      this.pushWord(start, index, flags, id);
+      starts[count] = start;
+      ends[count] = index;
+      flags[count] = wordFlags;
+      ids[count] = id;
+      tagIds[count++] = id === NO_WORD ? NO_WORD : tagIdOf(id, wordFlags);
     }
-    if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
-  }
-
-  /** Opens or closes a bracket group at a mark; answers the open group, or -1. */
-  private bracketMark(kind: number, open: number): number {
-    if (kind === OPENS || (kind === PIPE && open < 0)) {
-      // A group opened inside another empties the outer one.
-      if (open >= 0) this.groupEnd[open] = this.groupFirst[open];
-      return this.openGroup();
-    }
-    if (open >= 0) {
-      this.groupEnd[open] = this.count;
-      this.groupClosed[open] = 1;
-    }
-    return -1;
+    if (open >= 0) groupEnd[open] = groupFirst[open];
+    this.count = count;
+    this.groupCount = groupCount;
   }
 
   /** Nothing, one space or one "-" between two words. */
@@ -202,40 +222,33 @@ export class TitleScanner {
     return code === SPACE || code === HYPHEN;
   }
 
-  private pushWord(start: number, end: number, flags: number, id: number): void {
-    const index = this.count++;
-    if (index === this.starts.length) {
-      this.starts = grow(this.starts);
-      this.ends = grow(this.ends);
-      this.flags = grow(this.flags);
-      this.ids = grow(this.ids);
-      this.tagIds = grow(this.tagIds);
+  /**
+   * Makes room for the words and groups of a text of `length` units: at most one word per two
+   * units, one group per unit.
+   */
+  private reserve(length: number): void {
+    const words = (length >> 1) + 1;
+    if (words > this.starts.length) {
+      const size = capacityFor(words);
+      this.starts = new Int32Array(size);
+      this.ends = new Int32Array(size);
+      this.flags = new Uint8Array(size);
+      this.ids = new Int16Array(size);
+      this.tagIds = new Int16Array(size);
     }
-    this.starts[index] = start;
-    this.ends[index] = end;
-    this.flags[index] = flags;
-    this.ids[index] = id;
-    this.tagIds[index] = id === NO_WORD ? NO_WORD : tagIdOf(id, flags);
-  }
-
-  private openGroup(): number {
-    const index = this.groupCount++;
-    if (index === this.groupFirst.length) {
-      this.groupFirst = grow(this.groupFirst);
-      this.groupEnd = grow(this.groupEnd);
-      this.groupClosed = grow(this.groupClosed);
+    if (length + 1 > this.groupFirst.length) {
+      const size = capacityFor(length + 1);
+      this.groupFirst = new Int32Array(size);
+      this.groupEnd = new Int32Array(size);
+      this.groupClosed = new Uint8Array(size);
     }
-    this.groupFirst[index] = this.count;
-    this.groupEnd[index] = this.count;
-    this.groupClosed[index] = 0;
-    return index;
   }
 }
 
-function grow<T extends Int32Array | Int16Array | Uint8Array>(array: T): T {
-  const larger = new (array.constructor as new (length: number) => T)(array.length * 2);
-  larger.set(array);
-  return larger;
+function capacityFor(count: number): number {
+  let size = 32;
+  while (size < count) size *= 2;
+  return size;
 }
 
 /** The scanner shared by the title functions; they run one at a time on their thread. */

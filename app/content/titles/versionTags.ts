@@ -37,9 +37,15 @@ export interface FoundTags {
 /** One language for a list of explicit ones: subtitles win, then several languages read as multi. */
 export function decisiveLanguage(list: readonly VersionLanguage[]): VersionLanguage | undefined {
   if (list.length === 0) return undefined;
-  if (list.includes("vostfr")) return "vostfr";
-  if (list.includes("multi")) return "multi";
-  return list.some((language) => language !== list[0]) ? "multi" : list[0];
+  const first = list[0];
+  let several = false;
+  for (let index = 0; index < list.length; index++) {
+    const language = list[index];
+    if (language === "vostfr") return "vostfr";
+    if (language !== first) several = true;
+  }
+  // "multi" in the list, or two different languages: either way the version is multi.
+  return several || first === "multi" ? "multi" : first;
 }
 
 /** The tags of an item: its own findings first, its category's where the item says nothing. */
