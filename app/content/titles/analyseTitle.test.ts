@@ -59,6 +59,9 @@ describe("analyseTitle", () => {
     // Accents are folded; punctuation and case go.
     ["Amélie Poulain: L'Été", undefined, "amelie poulain l ete", undefined, { quality: 0 }],
     ["Ça (2017) TRUEFRENCH", undefined, "ca", 2017, { quality: 0, language: "fr" }],
+    // Words above ASCII are tags only when upper-casing makes them one ('ﬀ' → 'FF').
+    ["Title Vﬀ", undefined, "title", undefined, { quality: 0, language: "fr" }],
+    ["Title Vöf Mère", undefined, "title vof mere", undefined, { quality: 0 }],
     // Brackets: more than four words, unclosed or nested groups are title text.
     [
       "Title (The Very Long Subtitle Here)",
