@@ -9,6 +9,7 @@ export interface TitleAnalysis {
   /** The title's own words, lower-cased and accent-folded, joined by one space. */
   key: string;
   year?: number;
+  /** Shared with other titles that found the same: do not change it. */
   found: FoundTags;
   /** Index of the first word that belongs to the title (the word count when none does). */
   lead: number;
@@ -32,7 +33,7 @@ export function analyseTitle(text: string, yearHint?: number): TitleAnalysis {
   scanner.scan(text);
   const { lead, year } = markTagWords(scanner, yearHint);
   const key = titleKey(scanner);
-  const analysis: TitleAnalysis = { key, found: tally.foundTags(), lead };
+  const analysis: TitleAnalysis = { key, found: tally.sharedFoundTags(), lead };
   if (year !== undefined) analysis.year = year;
   return analysis;
 }

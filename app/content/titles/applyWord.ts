@@ -9,7 +9,13 @@ import {
   tagQuality,
   tagText,
 } from "./tagLexicon";
-import type { FoundTags, Hdr, Quality, VersionLanguage } from "./versionTags";
+import {
+  VERSION_LANGUAGES,
+  type FoundTags,
+  type Hdr,
+  type Quality,
+  type VersionLanguage,
+} from "./versionTags";
 
 /**
  * How a tag word is read. STRONG: a language code says the version; WEAK: a code only hints
@@ -31,6 +37,19 @@ export function counts(tagId: number, mode: ApplyMode): boolean {
 
 /** The `strong` list of most names, shared: they name no version. */
 const NO_LANGUAGES: readonly VersionLanguage[] = Object.freeze([]);
+
+/** Shared findings by quality, HDR, single strong language and weak language (5 × 3 × 8 × 8). */
+const sharedRecords = new Array<FoundTags | undefined>(960).fill(undefined);
+
+/** 0 for none, else 1 + the language's place among the version languages. */
+function languageSlot(language: VersionLanguage | undefined): number {
+  return language === undefined ? 0 : VERSION_LANGUAGES.indexOf(language) + 1;
+}
+
+/** 0 for none, 1 for HDR, 2 for Dolby Vision. */
+function hdrSlot(hdr: Hdr | undefined): number {
+  return hdr === undefined ? 0 : hdr === "DV" ? 2 : 1;
+}
 
 /**
  * The tags gathered while reading one name. One tally is reused name after name, so its
@@ -73,6 +92,23 @@ export class TagTally {
     if (this.weak !== undefined) found.weak = this.weak;
     this.reset();
     return found;
+  }
+
+  /**
+   * The findings as a record shared with every earlier name that found the same (a new one
+   * when several strong languages were found); the tally is empty afterwards. Most names of
+   * a catalog find one of a few dozen combinations. Shared: do not change it.
+   */
+  sharedFoundTags(): FoundTags {
+    const strong = this.strong;
+    if (strong !== undefined && strong.length > 1) return this.foundTags();
+    const slot =
+      ((this.quality * 3 + hdrSlot(this.hdr)) * 8 + languageSlot(strong?.[0])) * 8 +
+      languageSlot(this.weak);
+    const shared = sharedRecords[slot];
+    if (shared === undefined) return (sharedRecords[slot] = this.foundTags());
+    this.reset();
+    return shared;
   }
 
   reset(): void {
