@@ -30,11 +30,11 @@ Entries to_entries(const Json& object) {
   return entries;
 }
 
+}  // namespace
+
 Reply invalid_handle(StoreHandle rid) {
   return Reply::fail("Invalid store handle " + std::to_string(rid));
 }
-
-}  // namespace
 
 StoreRegistry::StoreRegistry(fs::path data_dir, EmitEvent emit)
     : data_dir_(std::move(data_dir)), emit_(std::move(emit)) {}

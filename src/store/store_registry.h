@@ -25,6 +25,9 @@ struct LoadOptions {
   std::optional<unsigned> auto_save_delay_ms;  // none: saved only when asked
 };
 
+// The answer to an operation on a handle that names no open store.
+Reply invalid_handle(StoreHandle rid);
+
 class StoreRegistry {
  public:
   StoreRegistry(std::filesystem::path data_dir, EmitEvent emit);

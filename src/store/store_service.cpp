@@ -11,6 +11,7 @@
 namespace ondeo {
 namespace {
 
+using store::invalid_handle;
 using store::StoreHandle;
 using store::StoreRegistry;
 using store::Value;
@@ -71,10 +72,6 @@ Command sync_row(std::string name, std::vector<ArgSpec> args, SyncOp op, bool gr
 const ArgSpec kRid{"rid", ArgType::UnsignedInt};
 const ArgSpec kKey{"key", ArgType::String};
 const ArgSpec kField{"field", ArgType::String};
-
-Reply invalid_handle(StoreHandle rid) {
-  return Reply::fail("Invalid store handle " + std::to_string(rid));
-}
 
 // {url, fields}: `fields` are the entry's other members; the text of `field`
 // is read once from `url`. Null when the entry is absent, not an object, or
