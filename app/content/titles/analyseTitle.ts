@@ -33,9 +33,9 @@ export function analyseTitle(text: string, yearHint?: number): TitleAnalysis {
   scanner.scan(text);
   const { lead, year } = markTagWords(scanner, yearHint);
   const key = titleKey(scanner);
-  const analysis: TitleAnalysis = { key, found: tally.sharedFoundTags(), lead };
-  if (year !== undefined) analysis.year = year;
-  return analysis;
+  const found = tally.sharedFoundTags();
+  // Whole literals: a field added later would need a second block of memory.
+  return year === undefined ? { key, found, lead } : { key, found, lead, year };
 }
 
 /** Where the title's own words start and the year read, after `markTagWords`. */

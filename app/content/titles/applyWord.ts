@@ -1,13 +1,13 @@
 import {
   AUDIO_TAG,
   CODE_TAG,
+  DV_VALUE,
   HDR_TAG,
   NEUTRAL_TAG,
   NO_WORD,
   QUALITY_TAG,
   tagKind,
-  tagQuality,
-  tagText,
+  tagValue,
 } from "./tagLexicon";
 import {
   VERSION_LANGUAGES,
@@ -38,73 +38,91 @@ export function counts(tagId: number, mode: ApplyMode): boolean {
 /** The `strong` list of most names, shared: they name no version. */
 const NO_LANGUAGES: readonly VersionLanguage[] = Object.freeze([]);
 
-/** Shared findings by quality, HDR, single strong language and weak language (5 × 3 × 8 × 8). */
-const sharedRecords = new Array<FoundTags | undefined>(960).fill(undefined);
+/** A language by its tag value: 0 for none, else 1 + its place among VERSION_LANGUAGES. */
+const LANGUAGE_OF_VALUE: readonly (VersionLanguage | undefined)[] = [
+  undefined,
+  ...VERSION_LANGUAGES,
+];
+const HDR_OF_VALUE: readonly (Hdr | undefined)[] = [undefined, "HDR", "DV"];
 
-/** 0 for none, else 1 + the language's place among the version languages. */
-function languageSlot(language: VersionLanguage | undefined): number {
-  return language === undefined ? 0 : VERSION_LANGUAGES.indexOf(language) + 1;
-}
-
-/** 0 for none, 1 for HDR, 2 for Dolby Vision. */
-function hdrSlot(hdr: Hdr | undefined): number {
-  return hdr === undefined ? 0 : hdr === "DV" ? 2 : 1;
-}
+const LANGUAGE_VALUES = VERSION_LANGUAGES.length + 1;
+/**
+ * Shared findings by quality, HDR, the first two strong languages and the weak language
+ * (5 × 3 × 8 × 8 × 8).
+ */
+const sharedRecords = new Array<FoundTags | undefined>(
+  5 * 3 * LANGUAGE_VALUES * LANGUAGE_VALUES * LANGUAGE_VALUES,
+).fill(undefined);
 
 /**
- * The tags gathered while reading one name. One tally is reused name after name, so its
- * fields keep one shape; `foundTags` hands its findings out and empties it.
+ * The tags gathered while reading one name, kept as small numbers (the tag values of the
+ * lexicon) so that reading a name allocates nothing until its findings are handed out.
  */
 export class TagTally {
   quality = 0;
-  hdr: Hdr | undefined = undefined;
-  /** Created on the first strong language only: most names have none. */
-  strong: VersionLanguage[] | undefined = undefined;
-  weak: VersionLanguage | undefined = undefined;
+  /** 0, HDR_VALUE or DV_VALUE. */
+  hdr = 0;
+  /** Languages by tag value, in the order found. */
+  private readonly strong: number[] = [0, 0, 0, 0];
+  private strongCount = 0;
+  /** The language of the first code in weak position, by tag value (0 for none). */
+  weak = 0;
 
   /** Records what a counting tag word says. */
   record(tagId: number, mode: ApplyMode): void {
+    const value = tagValue(tagId);
     switch (tagKind(tagId)) {
       case QUALITY_TAG:
-        if (tagQuality(tagId) > this.quality) this.quality = tagQuality(tagId);
+        if (value > this.quality) this.quality = value;
         break;
       case HDR_TAG:
         // Dolby Vision, once seen, wins over plain HDR.
-        if (this.hdr !== "DV") this.hdr = tagText(tagId) as Hdr;
+        if (this.hdr !== DV_VALUE) this.hdr = value;
         break;
       case AUDIO_TAG:
-        this.addStrong(tagText(tagId) as VersionLanguage);
+        this.addStrong(value);
         break;
       case CODE_TAG:
-        if (mode === STRONG) this.addStrong(tagText(tagId) as VersionLanguage);
-        else if (this.weak === undefined) this.weak = tagText(tagId) as VersionLanguage;
+        if (mode === STRONG) this.addStrong(value);
+        else if (this.weak === 0) this.weak = value;
         break;
     }
   }
 
   /** The findings as a new record; the tally is empty afterwards. */
   foundTags(): FoundTags {
-    const found: FoundTags = {
-      quality: this.quality as Quality,
-      strong: this.strong ?? NO_LANGUAGES,
-    };
-    if (this.hdr !== undefined) found.hdr = this.hdr;
-    if (this.weak !== undefined) found.weak = this.weak;
+    const count = this.strongCount;
+    let strong = NO_LANGUAGES;
+    if (count > 0) {
+      const list: VersionLanguage[] = [];
+      for (let index = 0; index < count; index++) {
+        list.push(LANGUAGE_OF_VALUE[this.strong[index]]!);
+      }
+      strong = list;
+    }
+    const found: FoundTags = { quality: this.quality as Quality, strong };
+    const hdr = HDR_OF_VALUE[this.hdr];
+    if (hdr !== undefined) found.hdr = hdr;
+    const weak = LANGUAGE_OF_VALUE[this.weak];
+    if (weak !== undefined) found.weak = weak;
     this.reset();
     return found;
   }
 
   /**
    * The findings as a record shared with every earlier name that found the same (a new one
-   * when several strong languages were found); the tally is empty afterwards. Most names of
-   * a catalog find one of a few dozen combinations. Shared: do not change it.
+   * when more than two strong languages were found); the tally is empty afterwards. Most
+   * names of a catalog find one of a few dozen combinations. Shared: do not change it.
    */
   sharedFoundTags(): FoundTags {
-    const strong = this.strong;
-    if (strong !== undefined && strong.length > 1) return this.foundTags();
+    const count = this.strongCount;
+    if (count > 2) return this.foundTags();
+    const first = count > 0 ? this.strong[0] : 0;
+    const second = count > 1 ? this.strong[1] : 0;
     const slot =
-      ((this.quality * 3 + hdrSlot(this.hdr)) * 8 + languageSlot(strong?.[0])) * 8 +
-      languageSlot(this.weak);
+      (((this.quality * 3 + this.hdr) * LANGUAGE_VALUES + first) * LANGUAGE_VALUES + second) *
+        LANGUAGE_VALUES +
+      this.weak;
     const shared = sharedRecords[slot];
     if (shared === undefined) return (sharedRecords[slot] = this.foundTags());
     this.reset();
@@ -113,13 +131,12 @@ export class TagTally {
 
   reset(): void {
     this.quality = 0;
-    this.hdr = undefined;
-    this.strong = undefined;
-    this.weak = undefined;
+    this.hdr = 0;
+    this.strongCount = 0;
+    this.weak = 0;
   }
 
-  private addStrong(language: VersionLanguage): void {
-    if (this.strong === undefined) this.strong = [language];
-    else this.strong.push(language);
+  private addStrong(language: number): void {
+    this.strong[this.strongCount++] = language;
   }
 }

@@ -1,4 +1,5 @@
 import { TAG_WORDS, TITLE_TWO_WORD_FORMS, type TagWord } from "./tagWords";
+import { VERSION_LANGUAGES } from "./versionTags";
 
 // The words the title scanner recognises, numbered, so that a word of a title is looked up
 // from its characters in place: no copy, no upper-casing, no string hashing per word.
@@ -38,14 +39,20 @@ const KIND_NUMBERS: Readonly<Record<TagWord["kind"], number>> = {
   neutral: NEUTRAL_TAG,
 };
 
+/** The values of HDR words: Dolby Vision ranks above plain HDR. */
+export const HDR_VALUE = 1;
+export const DV_VALUE = 2;
+
 const tagKinds = new Uint8Array(LEXICON_WORDS.length);
-const tagQualities = new Uint8Array(LEXICON_WORDS.length);
-const tagTexts: string[] = [];
+const tagValues = new Uint8Array(LEXICON_WORDS.length);
 for (const [id, word] of LEXICON_WORDS.entries()) {
   const tag = TAG_WORDS.get(word);
   tagKinds[id] = tag ? KIND_NUMBERS[tag.kind] : NOT_A_TAG;
-  tagQualities[id] = tag?.kind === "quality" ? tag.value : 0;
-  tagTexts.push(tag && tag.kind !== "quality" && tag.kind !== "neutral" ? tag.value : "");
+  if (tag?.kind === "quality") tagValues[id] = tag.value;
+  else if (tag?.kind === "hdr") tagValues[id] = tag.value === "DV" ? DV_VALUE : HDR_VALUE;
+  else if (tag?.kind === "audio" || tag?.kind === "code") {
+    tagValues[id] = VERSION_LANGUAGES.indexOf(tag.value) + 1;
+  }
 }
 
 /** The tag kind of a word id (NOT_A_TAG for parts of two-word forms). */
@@ -53,14 +60,13 @@ export function tagKind(id: number): number {
   return tagKinds[id];
 }
 
-/** The quality (1–4) of a quality word. */
-export function tagQuality(id: number): number {
-  return tagQualities[id];
-}
-
-/** The hdr value of an HDR word, the language of a version or code word. */
-export function tagText(id: number): string {
-  return tagTexts[id];
+/**
+ * What a tag word says, as a small number: the quality (1–4) of a quality word, HDR_VALUE or
+ * DV_VALUE for an HDR word, 1 + the place of its language among VERSION_LANGUAGES for a
+ * version or code word.
+ */
+export function tagValue(id: number): number {
+  return tagValues[id];
 }
 
 const ID_BITS = 8;

@@ -50,16 +50,16 @@ export function decisiveLanguage(list: readonly VersionLanguage[]): VersionLangu
 
 /** The tags of an item: its own findings first, its category's where the item says nothing. */
 export function combineTags(item: FoundTags, category: FoundTags | undefined): VersionTags {
-  const tags: VersionTags = { quality: item.quality || category?.quality || 0 };
+  const quality = item.quality || category?.quality || 0;
   const hdr = item.hdr ?? category?.hdr;
-  if (hdr) tags.hdr = hdr;
   const language =
     decisiveLanguage(item.strong) ??
     (category && decisiveLanguage(category.strong)) ??
     item.weak ??
     category?.weak;
-  if (language) tags.language = language;
-  return tags;
+  // Whole literals: a field added later would need a second block of memory.
+  if (hdr) return language ? { quality, hdr, language } : { quality, hdr };
+  return language ? { quality, language } : { quality };
 }
 
 /** Orders versions: unknown quality ranks between SD and HD, HDR adds a half step. */
