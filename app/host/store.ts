@@ -282,15 +282,18 @@ export interface TextMoveOptions {
    * host in a turn of its main loop: a tenth of the bytes is a tenth of the turns.
    */
   gzip?: boolean;
+  /** Called when the host answered a read, before the body arrives (for timings). */
+  answered?: () => void;
 }
 
 /** The text behind a read address (usable once); rejects when the address does not answer. */
 export async function fetchStoredText(
   url: string,
-  { fetchText = fetch, gzip = false }: TextMoveOptions = {},
+  { fetchText = fetch, gzip = false, answered }: TextMoveOptions = {},
 ): Promise<string> {
   const packed = gzipsAt(url, gzip);
   const response = await fetchText(packed ? url + GZIP_QUERY : url);
+  answered?.();
   if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
   if (!packed || !response.body) return response.text();
   return new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).text();

@@ -46,6 +46,8 @@ interface ViewLoad {
   blockedAfter?: number;
   /** Time spent in the state's list setters, by name. */
   setters: Record<string, number>;
+  /** The page's clock at the view switch, ms. */
+  startedAt: number;
   error?: string;
 }
 
@@ -116,7 +118,7 @@ const settle = (result) => {
 const finish = (result) => {
   running = false;
   if (observer) observer.disconnect();
-  done({ blocked, blockedEnd, ...result, phases, setters, probe: longTasks ? "longtask" : "timer gaps" });
+  done({ blocked, blockedEnd, ...result, phases, setters, startedAt: start, probe: longTasks ? "longtask" : "timer gaps" });
 };
 const check = () => {
   noteLoader();
@@ -182,6 +184,26 @@ function printLoad(label: string, load: ViewLoad): void {
     );
   for (const [name, time] of Object.entries(load.setters))
     console.log(`${`  of which ${name} (content rules)`.padEnd(34)} ${ms(time)}`);
+}
+
+/**
+ * The steps the loader, the cache and the worker mark in the page's timeline under `prefix`:
+ * where a load's time goes, each with its time from `origin` and since the previous step.
+ */
+async function printSteps(app: OndeoApp, prefix: string, origin: number, what: string) {
+  const steps = await app.execute<Array<[string, number]>>(
+    `return performance.getEntriesByType("mark")
+       .filter((mark) => mark.name.startsWith(arguments[0]))
+       .map((mark) => [mark.name.slice(arguments[0].length), mark.startTime]);`,
+    prefix,
+  );
+  let previous = origin;
+  for (const [step, at] of steps) {
+    console.log(
+      `${`  ${step}`.padEnd(34)} at ${ms(at - origin)} from ${what} (+${ms(at - previous)})`,
+    );
+    previous = at;
+  }
 }
 
 async function startApp(dataHome: string): Promise<OndeoApp> {
@@ -335,6 +357,7 @@ async function main(): Promise<void> {
         body,
       );
       printLoad("first load of the films", first);
+      await printSteps(app, "catalog:movies:download:", first.startedAt, "the request");
       if (bare.error) console.log(`bare JSON.parse: not measured (${bare.error})`);
       else {
         const processing = first.phases.find(([text]) => text.startsWith("Traitement"));
@@ -376,19 +399,7 @@ async function main(): Promise<void> {
       console.log(
         `${"  page start → ready (≤, polled)".padEnd(34)} ${ms(ready)}; total from page start ≈ ${ms(ready + second.shown)} (goal under 1 s)`,
       );
-      // The loader names its steps in the timeline: where the second start's time goes.
-      const steps = await app.execute<Array<[string, number]>>(
-        `return performance.getEntriesByType("mark")
-           .filter((mark) => mark.name.startsWith("catalog:movies:saved:"))
-           .map((mark) => [mark.name.slice("catalog:movies:saved:".length), mark.startTime]);`,
-      );
-      let previous = 0;
-      for (const [step, at] of steps) {
-        console.log(
-          `${`  ${step}`.padEnd(34)} at ${ms(at)} from page start (+${ms(at - previous)})`,
-        );
-        previous = at;
-      }
+      await printSteps(app, "catalog:movies:saved:", 0, "page start");
       console.log(
         `${"  portal requests for the films".padEnd(34)} ${portal.requests.count("get_vod_streams")}`,
       );

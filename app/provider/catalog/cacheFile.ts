@@ -117,6 +117,8 @@ export class CatalogCache {
     const owner = cacheOwner(profile);
     return new Promise<SavedCopy | null>((resolve) => {
       const reading = this.#withFile(profile.id, kind, null, async (file) => {
+        // The host has read and parsed the whole file by now: benchmarks time that step.
+        globalThis.performance?.mark?.(`catalog:${kind}:saved:file loaded`);
         const catalog = await file.readText("catalog", "data");
         if (!catalog || !isCatalogFields(catalog.fields) || catalog.fields.owner !== owner)
           return null;

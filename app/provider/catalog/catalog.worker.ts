@@ -2,6 +2,10 @@
 // saved copies from and posts new ones to the host's text addresses itself.
 import { processRequest } from "./process";
 import type { WorkRequest, WorkerReply } from "./protocol";
+import { StepClock } from "./workTimings";
+
+const clock = new StepClock();
+clock.mark("started");
 
 interface WorkerScope {
   postMessage(message: WorkerReply, transfer?: Transferable[]): void;
@@ -18,6 +22,7 @@ scope.onmessage = (event) => {
     (reply, transfer) => scope.postMessage(reply, transfer ?? []),
     fetch,
     true, // a saved copy crosses from the host in small pieces: fewer bytes, far fewer pieces
+    clock,
   ).finally(() => scope.close());
 };
 scope.postMessage({ ready: true });

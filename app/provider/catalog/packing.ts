@@ -11,6 +11,7 @@ import {
   type VersionLanguage,
 } from "./grouping";
 import { INCOMPLETE_VERSIONS } from "./protocol";
+import type { MarkStep } from "./workTimings";
 
 /** Version groups as typed arrays, one entry per item in item order. */
 export interface PackedGroups {
@@ -54,6 +55,7 @@ function packVersions<T extends Movie | Series>(
   items: readonly T[],
   versionAt: (index: number) => Version<T> | undefined,
   films: boolean,
+  mark: MarkStep,
 ): PackedGroups {
   const count = items.length;
   const group = new Int32Array(count);
@@ -87,7 +89,9 @@ function packVersions<T extends Movie | Series>(
       titles.push(version.title ?? "");
     }
   }
+  mark("packed");
   const { added, rating, release, nameRank, names } = computeListSortKeys(items);
+  mark("sort keys");
   const packed: PackedGroups = {
     group,
     quality,
@@ -107,16 +111,28 @@ function packVersions<T extends Movie | Series>(
   return packed;
 }
 
-export function packFilmGroups(items: Movie[], categories: Category[]): PackedGroups {
+const noMarks: MarkStep = () => {};
+
+export function packFilmGroups(
+  items: Movie[],
+  categories: Category[],
+  mark: MarkStep = noMarks,
+): PackedGroups {
   const groups = computeFilmGroups(items, categories);
+  mark("grouped");
   const inOrder = groups.inOrder;
   const versionAt = (index: number) =>
     inOrder?.[index]?.item === items[index] ? inOrder[index] : groups.byItem.get(items[index]);
-  return packVersions(items, versionAt, true);
+  return packVersions(items, versionAt, true, mark);
 }
 
-export function packSeriesGroups(items: Series[], categories: Category[]): PackedGroups {
+export function packSeriesGroups(
+  items: Series[],
+  categories: Category[],
+  mark: MarkStep = noMarks,
+): PackedGroups {
   const groups = computeSeriesGroups(items, categories);
+  mark("grouped");
   // A repeated id (never in a repaired list) shares the version of its first occurrence.
-  return packVersions(items, (index) => groups.byId.get(items[index].series_id), false);
+  return packVersions(items, (index) => groups.byId.get(items[index].series_id), false, mark);
 }

@@ -12,6 +12,7 @@ import {
 } from "./protocol";
 import { bodyChunks, filmCategories, memoryStores, sampleFilms } from "./testing/fixtures";
 import { unpackParcel } from "./unpack";
+import { Pacer } from "./yieldNow";
 
 function run(request: WorkRequest) {
   const replies: WorkerReply[] = [];
@@ -51,7 +52,13 @@ describe("catalog processing", () => {
     if (!result.changed) throw new Error("expected a change");
 
     let pauses = 0;
-    const unpacked = await unpackParcel({ ...result.head, slices }, async () => void pauses++);
+    const pause = async () => void pauses++;
+    // A clock that stands still: only the item counts make steps.
+    const unpacked = await unpackParcel(
+      { ...result.head, slices },
+      pause,
+      new Pacer(pause, 8, () => 0),
+    );
     if (unpacked.kind !== "movies" || !unpacked.groups) throw new Error("expected film groups");
     expect(unpacked.items).toHaveLength(films.length);
     expect(pauses).toBe(slices.length + 1); // after each slice, then every 3000 items
@@ -121,6 +128,44 @@ describe("catalog processing", () => {
     const first = done(download(films)).result;
     const again = run(download(films, { shown: first.hash }));
     expect(again.replies).toEqual([{ ok: true, done: { changed: false, hash: first.hash } }]);
+  });
+
+  it("says where the time went only when asked, each step once and in order", () => {
+    const films = sampleFilms(10);
+    const steps = (request: WorkRequest) => {
+      const { result } = done({ ...request, timings: true } as WorkRequest);
+      const timings = result.timings ?? [];
+      expect(timings.map(([, at]) => at)).toEqual(
+        timings.map(([, at]) => at).sort((a, b) => a - b),
+      );
+      return timings.map(([step]) => step);
+    };
+    expect(steps(download(films))).toEqual([
+      "received",
+      "decoded",
+      "parsed",
+      "repaired",
+      "sliced",
+      "scrubbed",
+      "hashed",
+      "raw posted",
+      "posted slices",
+      "grouped",
+      "packed",
+      "sort keys",
+    ]);
+    const raw = JSON.stringify({ kind: "movies", categories: filmCategories, items: films });
+    expect(steps({ from: "saved", kind: "movies", raw })).toEqual([
+      "received",
+      "parsed",
+      "repaired",
+      "hashed",
+      "sliced",
+      "grouped",
+      "packed",
+      "sort keys",
+    ]);
+    expect(done(download(films)).result.timings).toBeUndefined();
   });
 
   it.each([

@@ -4,6 +4,7 @@ import type { TextUpload } from "../../host/store";
 import type { Profile } from "../../state/records";
 import type { AccountInfo, CatalogKind, Category } from "../types";
 import type { PackedGroups } from "./packing";
+import type { WorkTimings } from "./workTimings";
 
 export type { PackedGroups };
 
@@ -23,8 +24,12 @@ export interface CatalogParcel extends ParcelHead {
   items?: unknown[];
 }
 
-export type WorkResult =
-  { changed: false; hash: string } | { changed: true; hash: string; head: ParcelHead };
+export type WorkResult = (
+  { changed: false; hash: string } | { changed: true; hash: string; head: ParcelHead }
+) & {
+  /** Where the worker's time went (a few numbers, for benchmarks). */
+  timings?: WorkTimings;
+};
 
 export interface DownloadRequest {
   from: "download";
@@ -42,10 +47,12 @@ export interface DownloadRequest {
    * parcel, and answers `uploaded` after `done`.
    */
   upload?: TextUpload;
+  /** Whether `done` says where the time went. */
+  timings?: boolean;
 }
 
 /** A saved copy's text, given as is or as the address to fetch it from (the worker does). */
-export type SavedRequest = { from: "saved"; kind: CatalogKind } & (
+export type SavedRequest = { from: "saved"; kind: CatalogKind; timings?: boolean } & (
   { raw: string; url?: undefined } | { url: string; raw?: undefined }
 );
 
