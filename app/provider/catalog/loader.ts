@@ -16,6 +16,7 @@ import { initialLoadStates, patchLoadState, type CatalogLoadStore } from "./load
 import { LOAD_ERROR, type DownloadRequest } from "./protocol";
 import type { CatalogWorkRunner } from "./runWork";
 import { unpackParcel, type UnpackedCatalog, type Yield } from "./unpack";
+import { markWorkerSteps } from "./workTimings";
 import { yieldNow } from "./yieldNow";
 
 /** The client calls a load makes; `XtreamClient` has them all. */
@@ -232,11 +233,13 @@ export class CatalogLoader {
       chunks,
       owner: { username: profile.username, password: profile.password },
       save,
+      timings: true,
     };
     if (upload) request.upload = upload;
     if (kind === "live") request.accountInfo = accountInfo ?? null;
     if (shownBefore) request.shown = shownBefore.hash;
     const outcome = await runner.run(request, signal);
+    markWorkerSteps(`catalog:${kind}:download:worker:`, outcome.result.timings);
     if (!valid()) return;
     let unpacked: UnpackedCatalog | null = null;
     if (outcome.result.changed) {
@@ -282,10 +285,16 @@ export class CatalogLoader {
       markStep(kind, "saved:opened");
       let outcome;
       try {
-        outcome = await this.#options.runner.run({ from: "saved", kind, url: copy.url });
+        outcome = await this.#options.runner.run({
+          from: "saved",
+          kind,
+          url: copy.url,
+          timings: true,
+        });
       } finally {
         copy.release();
       }
+      markWorkerSteps(`catalog:${kind}:saved:worker:`, outcome.result.timings);
       if (!outcome.result.changed) return null;
       markStep(kind, "saved:processed");
       const catalog = await unpackParcel(
