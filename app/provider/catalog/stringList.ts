@@ -3,8 +3,8 @@
 // texts would hold the thread for longer than a frame.
 import type { Yield } from "./unpack";
 
-/** About a megabyte of text per piece: a few milliseconds of parsing. */
-export const LIST_PIECE_CHARS = 1 << 20;
+/** A quarter of a megabyte of text per piece: a millisecond or two of parsing. */
+export const LIST_PIECE_CHARS = 1 << 18;
 
 /**
  * Where the piece starting at `from` may end: the comma of a `","` boundary whose first quote is

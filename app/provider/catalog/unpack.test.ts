@@ -5,7 +5,9 @@ import { filmTagsLookup, filterCatalog, sortCatalog } from "../../content/sortin
 import type { CatalogFilter, CatalogSort } from "../../state/records";
 import type { Category, Movie, Series } from "../types";
 import { packFilmGroups, packSeriesGroups } from "./packing";
+import type { Version } from "./grouping";
 import { unpackParcel } from "./unpack";
+import { Pacer } from "./yieldNow";
 
 const NOW = Date.UTC(2025, 5, 1);
 const noPause = async () => {};
@@ -80,5 +82,32 @@ describe("sort keys handed over by the worker", () => {
     // Positions no longer those of the grouping: versions are found by item.
     const reversed = items.slice().reverse();
     expect(filterCatalog(reversed, filter, tags, NOW).map(idOf)).toEqual(expected.reverse());
+  });
+});
+
+describe("unpacking in steps", () => {
+  it("yields whenever a step used its time, well before 3000 items, with the same result", async () => {
+    let pauses = 0;
+    const countedPause = async () => {
+      pauses++;
+    };
+    // Every look at the clock finds a millisecond gone: a step lasts 8 looks, 512 items.
+    let clock = 0;
+    const slowClock = new Pacer(countedPause, 8, () => clock++);
+    const groups = packFilmGroups(structuredClone(films), filmCategories);
+    const parcel = { kind: "movies" as const, categories: filmCategories, groups };
+    const stepped = await unpackParcel(
+      { ...parcel, slices: [JSON.stringify(films)] },
+      countedPause,
+      slowClock,
+    );
+    // 4000 items and their groups at 512 per step, far more often than every 3000.
+    expect(pauses).toBeGreaterThan(8);
+    const { items, groups: expected } = await arrivedWithGroups();
+    if (stepped.kind !== "movies" || !stepped.groups) throw new Error("expected film groups");
+    const shape = (list: Version<Movie>[]) =>
+      list.map((version) => [version.index, version.group.key, version.score, version.title]);
+    expect(stepped.items).toEqual(items);
+    expect(shape(stepped.groups.inOrder!)).toEqual(shape(expected.inOrder!));
   });
 });

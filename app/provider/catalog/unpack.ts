@@ -20,7 +20,7 @@ import {
 } from "./grouping";
 import { parseStringList } from "./stringList";
 import { SLICE_SIZE, type CatalogParcel, type PackedGroups } from "./protocol";
-import { yieldNow } from "./yieldNow";
+import { Pacer, yieldNow, type Yield } from "./yieldNow";
 
 export type UnpackedCatalog =
   | {
@@ -32,22 +32,22 @@ export type UnpackedCatalog =
   | { kind: "movies"; categories: Category[]; items: Movie[]; groups: FilmGroups | null }
   | { kind: "series"; categories: Category[]; items: Series[]; groups: SeriesGroups | null };
 
-export type Yield = () => Promise<void>;
+export type { Yield };
 
-async function parseSlices<T>(slices: string[], pause: Yield): Promise<T[]> {
+async function parseSlices<T>(slices: string[], pacer: Pacer): Promise<T[]> {
   const items: T[] = [];
   for (let at = 0; at < slices.length; at++) {
     const part = JSON.parse(slices[at]) as T[];
     slices[at] = ""; // the text is not needed again: its memory can go at once
     for (let i = 0; i < part.length; i++) items.push(part[i]);
-    await pause();
+    await pacer.next();
   }
   return items;
 }
 
 /** The items the interface parsed as they arrived, or else the slices parsed now. */
-function itemsOf<T>(parcel: CatalogParcel, pause: Yield): Promise<T[]> {
-  return parcel.items ? Promise.resolve(parcel.items as T[]) : parseSlices<T>(parcel.slices, pause);
+function itemsOf<T>(parcel: CatalogParcel, pacer: Pacer): Promise<T[]> {
+  return parcel.items ? Promise.resolve(parcel.items as T[]) : parseSlices<T>(parcel.slices, pacer);
 }
 
 /** One shared tags object and its score per combination of quality, HDR mark and language. */
@@ -86,32 +86,33 @@ function byScoreThenPosition<T>(a: Version<T>, b: Version<T>): number {
 }
 
 /** The worker's sort keys, handed to the sort caches of the list and of each item. */
-async function sortKeysOf(packed: PackedGroups, pause: Yield): Promise<ListSortKeys> {
-  const names = await parseStringList(packed.names, pause);
+async function sortKeysOf(packed: PackedGroups, pacer: Pacer): Promise<ListSortKeys> {
+  const names = await parseStringList(packed.names, () => pacer.breathe());
   const { added, rating, release, nameRank } = packed;
   return { added, rating, release, nameRank, names };
 }
 
 /**
  * Every item's version rebuilt and handed to `take` in item order; groups sorted best first.
- * The sort keys are seeded for the list and for each item. Yields every `SLICE_SIZE` items and
- * every `SLICE_SIZE` groups sorted.
+ * The sort keys are seeded for the list and for each item. Yields at least every `SLICE_SIZE`
+ * items and groups sorted, and sooner when a step has used its time.
  */
 async function rebuildVersions<T extends Movie | Series>(
   items: T[],
   packed: PackedGroups,
   films: boolean,
-  pause: Yield,
+  pacer: Pacer,
   take: (version: Version<T>) => void,
 ): Promise<void> {
-  const keys = await parseStringList(packed.keys, pause);
-  const titles = films && packed.titles ? await parseStringList(packed.titles, pause) : undefined;
-  const sortKeys = await sortKeysOf(packed, pause);
+  const breathe = () => pacer.breathe();
+  const keys = await parseStringList(packed.keys, breathe);
+  const titles = films && packed.titles ? await parseStringList(packed.titles, breathe) : undefined;
+  const sortKeys = await sortKeysOf(packed, pacer);
   const { names, nameRank, release } = sortKeys;
   const tagsTable = sharedTagsTable();
   const groups: (VersionGroup<T> | undefined)[] = new Array(keys.length);
   for (let index = 0; index < items.length; index++) {
-    if (index > 0 && index % SLICE_SIZE === 0) await pause();
+    if (index > 0 && (index % SLICE_SIZE === 0 || pacer.due(index))) await pacer.next();
     const item = items[index];
     const { tags, score } = tagsAt(packed, index, tagsTable);
     const number = packed.group[index];
@@ -134,17 +135,17 @@ async function rebuildVersions<T extends Movie | Series>(
   }
   seedListSortKeys(items, sortKeys);
   for (let number = 0; number < groups.length; number++) {
-    if (number > 0 && number % SLICE_SIZE === 0) await pause();
+    if (number > 0 && (number % SLICE_SIZE === 0 || pacer.due(number))) await pacer.next();
     const group = groups[number];
     if (group && group.versions.length > 1) group.versions.sort(byScoreThenPosition);
   }
 }
 
-async function filmGroupsOf(items: Movie[], packed: PackedGroups, pause: Yield) {
+async function filmGroupsOf(items: Movie[], packed: PackedGroups, pacer: Pacer) {
   const byItem = new Map<Movie, Version<Movie>>();
   const byId = new Map<number, VersionGroup<Movie>>();
   const inOrder: Version<Movie>[] = new Array(items.length);
-  await rebuildVersions(items, packed, true, pause, (version) => {
+  await rebuildVersions(items, packed, true, pacer, (version) => {
     byItem.set(version.item, version);
     inOrder[version.index] = version;
     if (!byId.has(version.item.stream_id)) byId.set(version.item.stream_id, version.group);
@@ -152,9 +153,9 @@ async function filmGroupsOf(items: Movie[], packed: PackedGroups, pause: Yield) 
   return { byItem, byId, inOrder } satisfies FilmGroups;
 }
 
-async function seriesGroupsOf(items: Series[], packed: PackedGroups, pause: Yield) {
+async function seriesGroupsOf(items: Series[], packed: PackedGroups, pacer: Pacer) {
   const byId = new Map<number, Version<Series>>();
-  await rebuildVersions(items, packed, false, pause, (version) => {
+  await rebuildVersions(items, packed, false, pacer, (version) => {
     if (!byId.has(version.item.series_id)) byId.set(version.item.series_id, version);
   });
   return { byId } satisfies SeriesGroups;
@@ -164,27 +165,28 @@ function packedCountMatches(packed: PackedGroups | null, count: number): packed 
   return packed !== null && packed.group.length === count;
 }
 
-/** The catalog object and its rebuilt version groups. */
+/** The catalog object and its rebuilt version groups; `pacer` cuts the work into steps. */
 export async function unpackParcel(
   parcel: CatalogParcel,
   pause: Yield = yieldNow,
+  pacer: Pacer = new Pacer(pause),
 ): Promise<UnpackedCatalog> {
   const { categories } = parcel;
   const kind: CatalogKind = parcel.kind;
   if (kind === "live") {
-    const items = await itemsOf<LiveStream>(parcel, pause);
+    const items = await itemsOf<LiveStream>(parcel, pacer);
     return { kind, categories, items, accountInfo: parcel.accountInfo ?? null };
   }
   if (kind === "movies") {
-    const items = await itemsOf<Movie>(parcel, pause);
+    const items = await itemsOf<Movie>(parcel, pacer);
     const groups = packedCountMatches(parcel.groups, items.length)
-      ? await filmGroupsOf(items, parcel.groups, pause)
+      ? await filmGroupsOf(items, parcel.groups, pacer)
       : null;
     return { kind, categories, items, groups };
   }
-  const items = await itemsOf<Series>(parcel, pause);
+  const items = await itemsOf<Series>(parcel, pacer);
   const groups = packedCountMatches(parcel.groups, items.length)
-    ? await seriesGroupsOf(items, parcel.groups, pause)
+    ? await seriesGroupsOf(items, parcel.groups, pacer)
     : null;
   return { kind, categories, items, groups };
 }
