@@ -178,6 +178,31 @@ describe("store files in the host", () => {
     expect(await fetchStoredText(blob.url, { gzip: true })).toBe(text);
   });
 
+  it("hands a read text over in pieces as it arrives, characters never cut", async () => {
+    const text = JSON.stringify(Array.from({ length: 300 }, (_, i) => `Amélie ${i} 🎬`));
+    const bytes = new TextEncoder().encode(text);
+    // The body arrives in runs of 5 bytes, cutting most multi-byte characters in two.
+    const fetchText = (async () =>
+      new Response(
+        new ReadableStream<Uint8Array>({
+          start(controller) {
+            for (let at = 0; at < bytes.length; at += 5)
+              controller.enqueue(bytes.slice(at, at + 5));
+            controller.close();
+          },
+        }),
+      )) as unknown as typeof fetch;
+    const pieces: string[] = [];
+    const read = await fetchStoredText("ondeo://app/__store/x", {
+      fetchText,
+      piece: (piece) => pieces.push(piece),
+    });
+    expect(read).toBe(text);
+    expect(pieces.length).toBeGreaterThan(100);
+    expect(pieces.join("")).toBe(text);
+    expect(pieces.some((piece) => piece.includes("\uFFFD"))).toBe(false);
+  });
+
   it("refuses names that could leave the data directory before asking the host", async () => {
     const host = fakeHost();
     const open = storeOpener({ bridge: host.bridge });

@@ -284,19 +284,44 @@ export interface TextMoveOptions {
   gzip?: boolean;
   /** Called when the host answered a read, before the body arrives (for timings). */
   answered?: () => void;
+  /**
+   * Given each piece of a read text as it arrives, in order: work on the text can go along with
+   * its transfer (the text is still answered whole).
+   */
+  piece?: (text: string) => void;
 }
 
 /** The text behind a read address (usable once); rejects when the address does not answer. */
 export async function fetchStoredText(
   url: string,
-  { fetchText = fetch, gzip = false, answered }: TextMoveOptions = {},
+  { fetchText = fetch, gzip = false, answered, piece }: TextMoveOptions = {},
 ): Promise<string> {
   const packed = gzipsAt(url, gzip);
   const response = await fetchText(packed ? url + GZIP_QUERY : url);
   answered?.();
   if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
-  if (!packed || !response.body) return response.text();
-  return new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).text();
+  if (!response.body) return response.text();
+  const body = packed ? response.body.pipeThrough(new DecompressionStream("gzip")) : response.body;
+  return piece ? streamedText(body, piece) : new Response(body).text();
+}
+
+/** A body's text decoded as it arrives, each piece handed to `piece` on the way. */
+async function streamedText(
+  body: ReadableStream<Uint8Array>,
+  piece: (text: string) => void,
+): Promise<string> {
+  const reader = body.getReader();
+  const decoder = new TextDecoder();
+  const pieces: string[] = [];
+  for (;;) {
+    const { done, value } = await reader.read();
+    const decoded = done ? decoder.decode() : decoder.decode(value, { stream: true });
+    if (decoded) {
+      piece(decoded);
+      pieces.push(decoded);
+    }
+    if (done) return pieces.join("");
+  }
 }
 
 /** Bytes, not a Blob: the web engine cannot send a Blob body to the application's scheme. */
