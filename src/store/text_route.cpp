@@ -11,17 +11,15 @@ namespace {
 
 constexpr gsize kReadPiece = 1 << 20;
 
-// "?gzip" on a read or an upload address: the body is gzip, compressed or
-// decompressed here as it streams (a custom-scheme body moves in small pieces,
-// each a turn of the main loop, so fewer bytes means far fewer turns).
-bool asks_gzip(WebKitURISchemeRequest* request) {
+// Whether the address's query holds `word` ("gzip", "more"), among words joined by "&".
+bool asks(WebKitURISchemeRequest* request, std::string_view word) {
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   auto mark = uri.find('?');
   if (mark == std::string_view::npos) return false;
   std::string_view query = uri.substr(mark + 1);
   while (!query.empty()) {
     auto end = query.find('&');
-    if (query.substr(0, end) == kGzipQuery) return true;
+    if (query.substr(0, end) == word) return true;
     if (end == std::string_view::npos) break;
     query.remove_prefix(end + 1);
   }
@@ -63,7 +61,9 @@ void serve_read(WebKitURISchemeRequest* request, TextTokens& tokens) {
   GBytesPtr bytes(g_bytes_new_with_free_func(
       text.data(), text.size(), [](gpointer held) { delete static_cast<Value*>(held); }, holder));
   GObjectPtr<GInputStream> body(g_memory_input_stream_new_from_bytes(bytes.get()));
-  if (!asks_gzip(request))
+  // "?gzip": the body is compressed here as it streams (a custom-scheme body moves in small
+  // pieces, each a turn of the main loop, so fewer bytes means far fewer turns).
+  if (!asks(request, kGzipQuery))
     return finish(request, 200, body.get(), static_cast<gint64>(text.size()),
                   "text/plain; charset=utf-8");
   GObjectPtr<GInputStream> packed(gzip_reader(body.get()));
@@ -117,20 +117,21 @@ void read_next(std::unique_ptr<Receiving> receiving) {
 void receive_upload(WebKitURISchemeRequest* request, const std::shared_ptr<TextTokens>& tokens) {
   std::string token(token_of(request));
   if (!tokens->start_upload(token)) return finish_message(request, 404, "No such upload");
+  const bool more = asks(request, kMoreQuery);
   GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {  // an empty body is an empty text
-    tokens->finish_upload(token, {});
+    tokens->finish_upload(token, {}, more);
     return finish_message(request, 200, "");
   }
-  if (asks_gzip(request)) body.reset(gunzip_reader(body.get()));
+  if (asks(request, kGzipQuery)) body.reset(gunzip_reader(body.get()));
   auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(retain(request));
   receive_text(body.get(),
-               [tokens, token, held](std::optional<std::string> text, std::string refusal) {
+               [tokens, token, held, more](std::optional<std::string> text, std::string refusal) {
                  if (!text) {
                    tokens->drop_upload(token);
                    return finish_message(held->get(), 400, refusal);
                  }
-                 tokens->finish_upload(token, std::move(*text));
+                 tokens->finish_upload(token, std::move(*text), more);
                  finish_message(held->get(), 200, "");
                });
 }

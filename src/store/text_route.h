@@ -3,7 +3,9 @@
 // copy); POST with an upload token receives a body, checks it is UTF-8 and
 // keeps it for `store.set_with_text`. Any other token or method gets 404.
 // With "?gzip" the read answers the text gzip-compressed and the upload body
-// is gzip; the stored text is the same either way.
+// is gzip; the stored text is the same either way. An upload body posted with
+// "?more" is one piece of the text: the next POST to the token brings the
+// next piece, until one comes without it.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,7 @@ namespace ondeo::store {
 
 inline constexpr std::string_view kTextRoute = "/__store/";
 inline constexpr std::string_view kGzipQuery = "gzip";
+inline constexpr std::string_view kMoreQuery = "more";
 
 // The address the page uses for `token`.
 std::string text_url(std::string_view token);

@@ -65,12 +65,16 @@ bool TextTokens::start_upload(std::string_view token) {
   return true;
 }
 
-void TextTokens::finish_upload(std::string_view token, std::string body) {
+void TextTokens::finish_upload(std::string_view token, std::string body, bool more) {
   expire();
   auto it = uploads_.find(token);
   if (it == uploads_.end() || it->second.state != UploadState::Receiving) return;
-  it->second.state = UploadState::Received;
-  it->second.body = std::move(body);
+  Upload& upload = it->second;
+  if (upload.body.empty())
+    upload.body = std::move(body);
+  else
+    upload.body.append(body);
+  upload.state = more ? UploadState::Waiting : UploadState::Received;
 }
 
 void TextTokens::drop_upload(std::string_view token) {

@@ -46,11 +46,14 @@ class TextTokens {
 
   std::string add_upload();
   // Marks an upload as receiving; false for an unknown token or one that
-  // already received (or is receiving) a body.
+  // already received (or is receiving) a body and expects no further piece.
   bool start_upload(std::string_view token);
-  // The body arrived whole and checked; kept until taken or expired. Ignored
-  // when the token expired meanwhile.
-  void finish_upload(std::string_view token, std::string body);
+  // A body arrived whole and checked, appended to what earlier pieces brought.
+  // With `more`, the upload waits for its next piece (a large text comes in
+  // pieces: the web engine copies each request body on the page's thread in
+  // one go); otherwise it is complete and kept until taken or expired.
+  // Ignored when the token expired meanwhile.
+  void finish_upload(std::string_view token, std::string body, bool more = false);
   // The body could not be received: the token is forgotten.
   void drop_upload(std::string_view token);
   // The received body once; nothing for unknown, unfinished or used tokens.

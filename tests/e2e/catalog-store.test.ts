@@ -87,7 +87,14 @@ describe("large store texts through their own addresses", () => {
     const upload = await ok<{ url: string; token: string }>("store.text_upload");
     expect(upload.url).toMatch(/^ondeo:\/\/app\/__store\/[0-9a-f]{32}$/);
     expect(await send(upload.url, "GET")).toMatchObject({ status: 404 }); // uploads take POST only
-    expect(await send(upload.url, "POST", data)).toEqual({ status: 200, text: "" });
+    // In pieces: each POST with "more" but the last; the host joins them.
+    const cut = data.indexOf("🎬");
+    for (const [query, piece] of [
+      ["?more", data.slice(0, cut)],
+      ["?more", ""],
+      ["", data.slice(cut)],
+    ])
+      expect(await send(upload.url + query, "POST", piece)).toEqual({ status: 200, text: "" });
     expect(await send(upload.url, "POST", data)).toMatchObject({ status: 404 }); // once
     const args = { rid, key: "catalog", fields, field: "data", token: upload.token };
     await ok("store.set_with_text", args);

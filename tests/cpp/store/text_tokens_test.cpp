@@ -84,6 +84,29 @@ TEST(TextTokens, UploadsAreReceivedOnceTakenOnceAndExpire) {
   EXPECT_FALSE(tokens.take_upload(received));
 }
 
+TEST(TextTokens, AnUploadInPiecesIsTheirJoinAndCompleteOnlyAfterTheLast) {
+  TextTokens tokens;
+  std::string token = tokens.add_upload();
+  for (const char* piece : {"[\"caf\xC3\xA9\",", "", "\"th\xC3\xA9\""}) {
+    ASSERT_TRUE(tokens.start_upload(token));
+    tokens.finish_upload(token, piece, true);
+    EXPECT_FALSE(tokens.take_upload(token));  // more was announced
+  }
+  ASSERT_TRUE(tokens.start_upload(token));
+  tokens.finish_upload(token, "]");
+  EXPECT_FALSE(tokens.start_upload(token));  // complete: no further piece
+  EXPECT_EQ(tokens.take_upload(token), "[\"caf\xC3\xA9\",\"th\xC3\xA9\"]");
+
+  // A piece that cannot be received drops the pieces before it too.
+  std::string broken = tokens.add_upload();
+  ASSERT_TRUE(tokens.start_upload(broken));
+  tokens.finish_upload(broken, "[1,", true);
+  ASSERT_TRUE(tokens.start_upload(broken));
+  tokens.drop_upload(broken);
+  EXPECT_FALSE(tokens.start_upload(broken));
+  EXPECT_FALSE(tokens.take_upload(broken));
+}
+
 TEST(TextTokens, ChecksUtf8AcrossArbitraryPieces) {
   struct Case {
     std::string bytes;
