@@ -77,4 +77,9 @@ class CommandTable {
 // Thread-safe: callable from any thread; delivery happens on the main loop.
 using EmitEvent = std::function<void(std::string_view event, Json payload)>;
 
+// Main thread: whether the page listens to `event` now, so that a source can
+// skip building a payload nobody would receive (a store change can carry a
+// catalog of a hundred megabytes).
+using ListeningTo = std::function<bool(std::string_view event)>;
+
 }  // namespace ondeo

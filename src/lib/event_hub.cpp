@@ -8,7 +8,7 @@
 namespace ondeo {
 namespace {
 
-bool has_listener(const std::map<std::int64_t, std::string>& listeners, const std::string& event) {
+bool has_listener(const std::map<std::int64_t, std::string>& listeners, std::string_view event) {
   return std::any_of(listeners.begin(), listeners.end(),
                      [&](const auto& entry) { return entry.second == event; });
 }
@@ -41,6 +41,14 @@ EmitEvent EventHub::emitter() const {
       Json text{{"event", event}, {"payload", payload}};
       state->deliver(text.dump(-1, ' ', false, Json::error_handler_t::replace));
     });
+  };
+}
+
+ListeningTo EventHub::listening() const {
+  std::weak_ptr<State> weak = state_;
+  return [weak](std::string_view event) {
+    auto state = weak.lock();
+    return state && state->deliver && has_listener(state->listeners, event);
   };
 }
 

@@ -25,6 +25,9 @@ class EventHub {
   // and only when the page listens to `event`.
   EmitEvent emitter() const;
 
+  // Main thread: whether the page listens to an event (see `ListeningTo`).
+  ListeningTo listening() const;
+
   // Main thread: the page was replaced; its listeners are gone.
   void forget_listeners();
 

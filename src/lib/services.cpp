@@ -35,7 +35,7 @@ void register_services(CommandTable& table, EventHub& events,
   register_open_link(table);
 
 #ifdef ONDEO_HAVE_STORE
-  register_store_service(table, emit);
+  register_store_service(table, emit, events.listening());
   on_exit([] { save_all_stores(); });
 #endif
 #ifdef ONDEO_HAVE_HTTP

@@ -23,6 +23,8 @@ struct StoreRegistry::Store {
 
 namespace {
 
+constexpr std::string_view kChangeEvent = "store://change";
+
 Entries to_entries(const Json& object) {
   Entries entries;
   for (const auto& [key, value] : object.items())
@@ -36,8 +38,8 @@ Reply invalid_handle(StoreHandle rid) {
   return Reply::fail("Invalid store handle " + std::to_string(rid));
 }
 
-StoreRegistry::StoreRegistry(fs::path data_dir, EmitEvent emit)
-    : data_dir_(std::move(data_dir)), emit_(std::move(emit)) {}
+StoreRegistry::StoreRegistry(fs::path data_dir, EmitEvent emit, ListeningTo listening)
+    : data_dir_(std::move(data_dir)), emit_(std::move(emit)), listening_(std::move(listening)) {}
 
 StoreRegistry::~StoreRegistry() { *alive_ = false; }
 
@@ -291,12 +293,13 @@ void StoreRegistry::save_all() {
 
 void StoreRegistry::emit_change(const Store& store, const std::string& key, const Json& value,
                                 bool exists) {
-  if (!emit_) return;
-  emit_("store://change", {{"path", store.path.string()},
-                           {"resourceId", store.rid},
-                           {"key", key},
-                           {"value", value},
-                           {"exists", exists}});
+  // The payload holds a copy of the value: not made when the page would drop it unread.
+  if (!emit_ || (listening_ && !listening_(kChangeEvent))) return;
+  emit_(kChangeEvent, {{"path", store.path.string()},
+                       {"resourceId", store.rid},
+                       {"key", key},
+                       {"value", value},
+                       {"exists", exists}});
 }
 
 // Schedules the delayed save of a store loaded with automatic saving; several

@@ -30,7 +30,9 @@ Reply invalid_handle(StoreHandle rid);
 
 class StoreRegistry {
  public:
-  StoreRegistry(std::filesystem::path data_dir, EmitEvent emit);
+  // Changes are emitted as "store://change" while `listening` says the page
+  // listens to it (always when it is empty).
+  StoreRegistry(std::filesystem::path data_dir, EmitEvent emit, ListeningTo listening = {});
   StoreRegistry(const StoreRegistry&) = delete;
   StoreRegistry& operator=(const StoreRegistry&) = delete;
   ~StoreRegistry();  // finishes queued writes
@@ -71,6 +73,7 @@ class StoreRegistry {
 
   std::filesystem::path data_dir_;
   EmitEvent emit_;
+  ListeningTo listening_;
   std::mutex mutex_;  // guards the two tables below
   std::map<std::filesystem::path, StoreHandle> open_by_path_;
   std::map<StoreHandle, std::shared_ptr<Store>> open_by_handle_;

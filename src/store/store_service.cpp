@@ -105,8 +105,10 @@ Reply set_with_text(const Json& a) {
 
 }  // namespace
 
-void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem::path data_dir) {
-  registry() = std::make_unique<StoreRegistry>(std::move(data_dir), std::move(emit));
+void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem::path data_dir,
+                            ListeningTo listening) {
+  registry() =
+      std::make_unique<StoreRegistry>(std::move(data_dir), std::move(emit), std::move(listening));
   text_tokens() = std::make_shared<store::TextTokens>();
   store::add_text_route(text_tokens());
   // Unused uploads go after a few minutes even when no other text moves.
@@ -184,8 +186,8 @@ void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem
   }));
 }
 
-void register_store_service(CommandTable& table, EmitEvent emit) {
-  register_store_service(table, std::move(emit), default_data_dir());
+void register_store_service(CommandTable& table, EmitEvent emit, ListeningTo listening) {
+  register_store_service(table, std::move(emit), default_data_dir(), std::move(listening));
 }
 
 store::TextTokens& store_text_tokens() { return *text_tokens(); }

@@ -14,11 +14,14 @@ namespace ondeo {
 
 // Adds the store rows to `table`. Store files live in `data_dir`, created on
 // the first save. Call once, on the main thread, before the window opens.
-void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem::path data_dir);
+// Changes are emitted only while `listening` says the page listens (always
+// when it is empty).
+void register_store_service(CommandTable& table, EmitEvent emit, std::filesystem::path data_dir,
+                            ListeningTo listening = {});
 
 // Same, in the per-user application data directory ($XDG_DATA_HOME when set and
 // absolute, else ~/.local/share, joined with "ch.mirsel.ondeo").
-void register_store_service(CommandTable& table, EmitEvent emit);
+void register_store_service(CommandTable& table, EmitEvent emit, ListeningTo listening = {});
 
 // Writes every open store file and returns when they are on disk. The host
 // calls it at exit, on the main thread. Does nothing before registration.

@@ -28,8 +28,11 @@ class StoreRows {
           std::lock_guard lock(mutex_);
           events_.push_back({std::string(name), std::move(payload)});
         },
-        data_dir());
+        data_dir(), [this](std::string_view) { return page_listens; });
   }
+
+  // Whether the page listens to events: changes are emitted only then.
+  bool page_listens = true;
 
   Reply call(const std::string& name, Json args) {
     const Command* row = table_.find(name);

@@ -101,6 +101,24 @@ TEST(StoreServiceRows, EmitsOneChangePerSetDeleteAndClearedKey) {
   }
 }
 
+TEST(StoreServiceRows, ChangesAreEmittedOnlyWhileThePageListens) {
+  StoreRows rows;
+  auto rid =
+      rows.ok("store.load", {{"path", "catalog-1-movies.json"}, {"options", Json::object()}});
+  rows.page_listens = false;
+  rows.ok("store.set", {{"rid", rid}, {"key", "catalog"}, {"value", std::string(1 << 20, 'x')}});
+  EXPECT_TRUE(rows.take_events().empty());
+  EXPECT_EQ(rows.ok("store.get", {{"rid", rid}, {"key", "catalog"}})[0]
+                .get_ref<const std::string&>()
+                .size(),
+            1u << 20);  // the change itself is made all the same
+  rows.page_listens = true;
+  rows.ok("store.delete", {{"rid", rid}, {"key", "catalog"}});
+  auto events = rows.take_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].payload["key"], "catalog");
+}
+
 TEST(StoreServiceRows, LoadsDefaultsUnderTheFileEntries) {
   StoreRows rows;
   std::filesystem::create_directories(rows.data_dir());
