@@ -73,22 +73,15 @@ function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {
       return (answers[command]?.() ?? null) as T;
     },
   };
-  // Pieces of uploads posted with "more", joined until the last one comes.
-  const pieces = new Map<string, string>();
   /** The host's answer to a GET or POST of a text address; "?gzip" bodies are gzip. */
   const fetchText = (async (url: string, init?: RequestInit) => {
     const [token, query] = url.slice(url.lastIndexOf("/") + 1).split("?");
-    const words = (query ?? "").split("&");
-    const gzip = words.includes("gzip");
+    const gzip = query === "gzip";
     const known = texts.has(token);
     const text = texts.get(token);
     if (init?.method === "POST" && known && text === undefined) {
       const body = new Response(init.body as BodyInit);
-      const piece = await (gzip ? gunzip(await body.blob()) : body.text());
-      const joined = (pieces.get(token) ?? "") + piece;
-      pieces.delete(token);
-      if (words.includes("more")) pieces.set(token, joined);
-      else texts.set(token, joined);
+      texts.set(token, await (gzip ? gunzip(await body.blob()) : body.text()));
       return new Response("");
     }
     if (!init?.method && text !== undefined && token.startsWith("r")) {
@@ -165,30 +158,6 @@ describe("store files in the host", () => {
     });
   });
 
-  it("posts a long text in pieces that the host joins, plain or gzip-compressed", async () => {
-    const host = fakeHost();
-    const posted: string[] = [];
-    const fetchText = ((url: string, init?: RequestInit) => {
-      posted.push(new URL(url).search);
-      return host.fetchText(url, init);
-    }) as typeof fetch;
-    // A piece boundary falls inside the emoji's two units: the piece ends before it.
-    const text = '["Amélie 🎬 un","deux"]';
-    const store = await storeOpener({ bridge: host.bridge })("catalog-1-movies.json");
-    for (const gzip of [false, true]) {
-      posted.length = 0;
-      const upload = await textUpload(host.bridge);
-      await postText(upload, text, { fetchText, gzip, pieceChars: 11 });
-      expect(posted).toEqual([
-        ...Array(2).fill(gzip ? "?gzip&more" : "?more"),
-        gzip ? "?gzip" : "",
-      ]);
-      await store.setWithText("catalog", { version: 1 }, "data", upload);
-      const read = (await store.readText("catalog", "data"))!;
-      expect(await fetchStoredText(read.url, { fetchText: host.fetchText })).toBe(text);
-    }
-  });
-
   it("moves texts gzip-compressed when asked, and plain to addresses that take no query", async () => {
     const host = fakeHost();
     const moves = { fetchText: host.fetchText, gzip: true };
@@ -207,31 +176,6 @@ describe("store files in the host", () => {
     await local.setWithText("catalog", {}, "data", memory);
     const blob = (await local.readText("catalog", "data"))!;
     expect(await fetchStoredText(blob.url, { gzip: true })).toBe(text);
-  });
-
-  it("hands a read text over in pieces as it arrives, characters never cut", async () => {
-    const text = JSON.stringify(Array.from({ length: 300 }, (_, i) => `Amélie ${i} 🎬`));
-    const bytes = new TextEncoder().encode(text);
-    // The body arrives in runs of 5 bytes, cutting most multi-byte characters in two.
-    const fetchText = (async () =>
-      new Response(
-        new ReadableStream<Uint8Array>({
-          start(controller) {
-            for (let at = 0; at < bytes.length; at += 5)
-              controller.enqueue(bytes.slice(at, at + 5));
-            controller.close();
-          },
-        }),
-      )) as unknown as typeof fetch;
-    const pieces: string[] = [];
-    const read = await fetchStoredText("ondeo://app/__store/x", {
-      fetchText,
-      piece: (piece) => pieces.push(piece),
-    });
-    expect(read).toBe(text);
-    expect(pieces.length).toBeGreaterThan(100);
-    expect(pieces.join("")).toBe(text);
-    expect(pieces.some((piece) => piece.includes("\uFFFD"))).toBe(false);
   });
 
   it("refuses names that could leave the data directory before asking the host", async () => {

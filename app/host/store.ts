@@ -259,15 +259,6 @@ export function newTextUpload(): Promise<TextUpload> {
 
 /** Asked of the host's text addresses: the body moves gzip-compressed. */
 const GZIP_QUERY = "?gzip";
-/** Asked of the host's upload addresses: this body is one piece, the next POST brings more. */
-const MORE_QUERY = "more";
-
-/**
- * Characters per posted piece of a long text. The web engine copies a request body on the
- * page's thread in one go, also for a worker's request (about 3 ms per megabyte): a catalog's
- * ~100 MB in one body would hold the interface for a third of a second.
- */
-export const UPLOAD_PIECE_CHARS = 1 << 20;
 
 /**
  * Whether texts can move gzip-compressed here: the platform has the streams, and the address is
@@ -276,33 +267,11 @@ export const UPLOAD_PIECE_CHARS = 1 << 20;
 function gzipsAt(url: string, gzip: boolean): boolean {
   if (!gzip || typeof CompressionStream !== "function") return false;
   if (typeof DecompressionStream !== "function") return false;
-  return isHostTextUrl(url);
-}
-
-/** The host's own text addresses, which take queries. */
-function isHostTextUrl(url: string): boolean {
   try {
     return new URL(url).pathname.startsWith(HOST_TEXT_PATH);
   } catch {
     return false;
   }
-}
-
-function isHighSurrogate(code: number): boolean {
-  return code >= 0xd800 && code <= 0xdbff;
-}
-
-/** `text` in runs of about `size` characters, never cutting a character made of two units. */
-function textPieces(text: string, size: number): string[] {
-  if (text.length <= size) return [text];
-  const pieces: string[] = [];
-  for (let start = 0; start < text.length;) {
-    let end = Math.min(start + size, text.length);
-    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end--;
-    pieces.push(text.slice(start, end));
-    start = end;
-  }
-  return pieces;
 }
 const HOST_TEXT_PATH = "/__store/";
 
@@ -315,46 +284,19 @@ export interface TextMoveOptions {
   gzip?: boolean;
   /** Called when the host answered a read, before the body arrives (for timings). */
   answered?: () => void;
-  /**
-   * Given each piece of a read text as it arrives, in order: work on the text can go along with
-   * its transfer (the text is still answered whole).
-   */
-  piece?: (text: string) => void;
-  /** Characters per posted piece (`UPLOAD_PIECE_CHARS`). */
-  pieceChars?: number;
 }
 
 /** The text behind a read address (usable once); rejects when the address does not answer. */
 export async function fetchStoredText(
   url: string,
-  { fetchText = fetch, gzip = false, answered, piece }: TextMoveOptions = {},
+  { fetchText = fetch, gzip = false, answered }: TextMoveOptions = {},
 ): Promise<string> {
   const packed = gzipsAt(url, gzip);
   const response = await fetchText(packed ? url + GZIP_QUERY : url);
   answered?.();
   if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
-  if (!response.body) return response.text();
-  const body = packed ? response.body.pipeThrough(new DecompressionStream("gzip")) : response.body;
-  return piece ? streamedText(body, piece) : new Response(body).text();
-}
-
-/** A body's text decoded as it arrives, each piece handed to `piece` on the way. */
-async function streamedText(
-  body: ReadableStream<Uint8Array>,
-  piece: (text: string) => void,
-): Promise<string> {
-  const reader = body.getReader();
-  const decoder = new TextDecoder();
-  const pieces: string[] = [];
-  for (;;) {
-    const { done, value } = await reader.read();
-    const decoded = done ? decoder.decode() : decoder.decode(value, { stream: true });
-    if (decoded) {
-      piece(decoded);
-      pieces.push(decoded);
-    }
-    if (done) return pieces.join("");
-  }
+  if (!packed || !response.body) return response.text();
+  return new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).text();
 }
 
 /** Bytes, not a Blob: the web engine cannot send a Blob body to the application's scheme. */
@@ -363,14 +305,11 @@ async function gzipped(text: string): Promise<ArrayBuffer> {
   return new Response(stream).arrayBuffer();
 }
 
-/**
- * Posts `text` to an upload, a long one to the host in pieces the host joins; rejects with the
- * host's answer when it is refused.
- */
+/** Posts `text` to an upload; rejects with the host's answer when it is refused. */
 export async function postText(
   upload: TextUpload,
   text: string,
-  { fetchText = fetch, gzip = false, pieceChars = UPLOAD_PIECE_CHARS }: TextMoveOptions = {},
+  { fetchText = fetch, gzip = false }: TextMoveOptions = {},
 ): Promise<void> {
   if (upload.url.startsWith(BROWSER_UPLOAD_SCHEME)) {
     if (!browserUploads.has(upload.token) || browserUploads.get(upload.token) !== undefined)
@@ -379,17 +318,12 @@ export async function postText(
     return;
   }
   const packed = gzipsAt(upload.url, gzip);
-  const pieces = isHostTextUrl(upload.url) ? textPieces(text, pieceChars) : [text];
-  for (let at = 0; at < pieces.length; at++) {
-    const words = [packed ? GZIP_QUERY.slice(1) : "", at < pieces.length - 1 ? MORE_QUERY : ""];
-    const query = words.filter((word) => word !== "").join("&");
-    const response = await fetchText(query ? `${upload.url}?${query}` : upload.url, {
-      method: "POST",
-      body: packed ? await gzipped(pieces[at]) : pieces[at],
-      headers: { "Content-Type": packed ? "application/gzip" : "text/plain;charset=utf-8" },
-    });
-    if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
-  }
+  const response = await fetchText(packed ? upload.url + GZIP_QUERY : upload.url, {
+    method: "POST",
+    body: packed ? await gzipped(text) : text,
+    headers: { "Content-Type": packed ? "application/gzip" : "text/plain;charset=utf-8" },
+  });
+  if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
 }
 
 function browserStorage(): EntryStorage | undefined {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ChangeHasher, changeHash } from "./changeHash";
+import { changeHash } from "./changeHash";
 
 describe("changeHash", () => {
   // Published cyrb53 values (seed 0) with the length prefix and base 36.
@@ -14,16 +14,6 @@ describe("changeHash", () => {
     ['{"kind":"live"}', "15:1kpufejuxxh"],
   ])("%j → %s", (text, hash) => {
     expect(changeHash(text)).toBe(hash);
-  });
-
-  it("hashes a text given in pieces as the text whole, pairs of units cut or not", () => {
-    const text = `{"name":"Amélie 😀 ${"x".repeat(50)}"}`;
-    for (const cut of [0, 11, 13, 14, text.length]) {
-      const hasher = new ChangeHasher();
-      hasher.update(text.slice(0, cut));
-      hasher.update(text.slice(cut));
-      expect(hasher.digest()).toBe(changeHash(text));
-    }
   });
 
   it("tells apart texts that differ in one character of a long catalog", () => {

@@ -2,39 +2,18 @@
 // equals the one on screen is neither unpacked nor applied. 53-bit cyrb53 with seed 0 over the
 // UTF-16 code units, prefixed with the text's length so that near-misses differ twice.
 
-/** The hash of a text given in pieces, in order: the same as `changeHash` of them joined. */
-export class ChangeHasher {
-  #h1 = 3735928559;
-  #h2 = 1103547991;
-  #length = 0;
-
-  update(text: string): void {
-    let h1 = this.#h1;
-    let h2 = this.#h2;
-    for (let i = 0; i < text.length; i++) {
-      const unit = text.charCodeAt(i);
-      h1 = Math.imul(h1 ^ unit, 2654435761);
-      h2 = Math.imul(h2 ^ unit, 1597334677);
-    }
-    this.#h1 = h1;
-    this.#h2 = h2;
-    this.#length += text.length;
-  }
-
-  digest(): string {
-    let h1 = this.#h1;
-    let h2 = this.#h2;
-    h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507);
-    h1 ^= Math.imul(h2 ^ (h2 >>> 13), 3266489909);
-    h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507);
-    h2 ^= Math.imul(h1 ^ (h1 >>> 13), 3266489909);
-    const hash = 4294967296 * (2097151 & h2) + (h1 >>> 0);
-    return `${this.#length}:${hash.toString(36)}`;
-  }
-}
-
 export function changeHash(text: string): string {
-  const hasher = new ChangeHasher();
-  hasher.update(text);
-  return hasher.digest();
+  let h1 = 3735928559;
+  let h2 = 1103547991;
+  for (let i = 0; i < text.length; i++) {
+    const unit = text.charCodeAt(i);
+    h1 = Math.imul(h1 ^ unit, 2654435761);
+    h2 = Math.imul(h2 ^ unit, 1597334677);
+  }
+  h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507);
+  h1 ^= Math.imul(h2 ^ (h2 >>> 13), 3266489909);
+  h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507);
+  h2 ^= Math.imul(h1 ^ (h1 >>> 13), 3266489909);
+  const hash = 4294967296 * (2097151 & h2) + (h1 >>> 0);
+  return `${text.length}:${hash.toString(36)}`;
 }

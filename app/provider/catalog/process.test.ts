@@ -157,9 +157,9 @@ describe("catalog processing", () => {
     const raw = JSON.stringify({ kind: "movies", categories: filmCategories, items: films });
     expect(steps({ from: "saved", kind: "movies", raw })).toEqual([
       "received",
-      "hashed",
       "parsed",
       "repaired",
+      "hashed",
       "sliced",
       "grouped",
       "packed",

@@ -7,7 +7,7 @@ import { UNEXPECTED_RESPONSE } from "../xtream/errors";
 import { normaliseSeriesList, repairCategories, repairStreams } from "../xtream/listRepair";
 import { isObject } from "../xtream/values";
 import type { CatalogKind, Category, LiveStream, Movie, Series } from "../types";
-import { ChangeHasher, changeHash } from "./changeHash";
+import { changeHash } from "./changeHash";
 import { packFilmGroups, packSeriesGroups } from "./packing";
 import {
   LOAD_ERROR,
@@ -214,47 +214,33 @@ export function savedCatalog(
   return catalog;
 }
 
-/** A saved copy's text and its hash. */
-interface SavedText {
-  raw: string;
-  hash: string;
-}
-
-/** The saved text behind a read address (usable once), hashed as it arrives. */
-async function fetchSavedText(url: string, moves: Moves): Promise<SavedText> {
+/** The saved text behind a read address (usable once). */
+async function fetchSavedText(url: string, moves: Moves): Promise<string> {
   const { clock } = moves;
-  const hasher = new ChangeHasher();
   try {
-    const raw = await fetchStoredText(url, {
-      ...moves,
-      answered: () => clock.mark("answered"),
-      piece: (text) => hasher.update(text),
-    });
-    clock.mark("read and hashed");
-    return { raw, hash: hasher.digest() };
+    const text = await fetchStoredText(url, { ...moves, answered: () => clock.mark("answered") });
+    clock.mark("read");
+    return text;
   } catch {
     throw new Error(UNREADABLE_COPY);
   }
 }
 
-function processSavedText(
-  kind: CatalogKind,
-  { raw, hash }: SavedText,
-  post: Post,
-  clock: StepClock,
-): void {
-  postChanged(savedCatalog(kind, raw, clock.mark), hash, post, clock);
+function processSavedText(kind: CatalogKind, raw: string, post: Post, clock: StepClock): void {
+  const catalog = savedCatalog(kind, raw, clock.mark);
+  const hash = changeHash(raw);
+  clock.mark("hashed");
+  postChanged(catalog, hash, post, clock);
 }
 
 function processSaved(request: SavedRequest, post: Post, moves: Moves): Promise<void> | undefined {
-  const { kind, raw, url } = request;
-  if (raw !== undefined) {
-    const hash = changeHash(raw);
-    moves.clock.mark("hashed");
-    processSavedText(kind, { raw, hash }, post, moves.clock);
+  if (request.raw !== undefined) {
+    processSavedText(request.kind, request.raw, post, moves.clock);
     return undefined;
   }
-  return fetchSavedText(url, moves).then((text) => processSavedText(kind, text, post, moves.clock));
+  return fetchSavedText(request.url, moves).then((raw) =>
+    processSavedText(request.kind, raw, post, moves.clock),
+  );
 }
 
 /**
