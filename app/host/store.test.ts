@@ -73,15 +73,22 @@ function fakeHost(files: Record<string, Record<string, unknown> | "damaged"> = {
       return (answers[command]?.() ?? null) as T;
     },
   };
+  // Pieces of uploads posted with "more", joined until the last one comes.
+  const pieces = new Map<string, string>();
   /** The host's answer to a GET or POST of a text address; "?gzip" bodies are gzip. */
   const fetchText = (async (url: string, init?: RequestInit) => {
     const [token, query] = url.slice(url.lastIndexOf("/") + 1).split("?");
-    const gzip = query === "gzip";
+    const words = (query ?? "").split("&");
+    const gzip = words.includes("gzip");
     const known = texts.has(token);
     const text = texts.get(token);
     if (init?.method === "POST" && known && text === undefined) {
       const body = new Response(init.body as BodyInit);
-      texts.set(token, await (gzip ? gunzip(await body.blob()) : body.text()));
+      const piece = await (gzip ? gunzip(await body.blob()) : body.text());
+      const joined = (pieces.get(token) ?? "") + piece;
+      pieces.delete(token);
+      if (words.includes("more")) pieces.set(token, joined);
+      else texts.set(token, joined);
       return new Response("");
     }
     if (!init?.method && text !== undefined && token.startsWith("r")) {
@@ -156,6 +163,30 @@ describe("store files in the host", () => {
     expect(host.files["catalog-1-movies.json"]).toEqual({
       catalog: { version: 1, owner: "ab", savedAt: 9, data: '["é"]' },
     });
+  });
+
+  it("posts a long text in pieces that the host joins, plain or gzip-compressed", async () => {
+    const host = fakeHost();
+    const posted: string[] = [];
+    const fetchText = ((url: string, init?: RequestInit) => {
+      posted.push(new URL(url).search);
+      return host.fetchText(url, init);
+    }) as typeof fetch;
+    // A piece boundary falls inside the emoji's two units: the piece ends before it.
+    const text = '["Amélie 🎬 un","deux"]';
+    const store = await storeOpener({ bridge: host.bridge })("catalog-1-movies.json");
+    for (const gzip of [false, true]) {
+      posted.length = 0;
+      const upload = await textUpload(host.bridge);
+      await postText(upload, text, { fetchText, gzip, pieceChars: 11 });
+      expect(posted).toEqual([
+        ...Array(2).fill(gzip ? "?gzip&more" : "?more"),
+        gzip ? "?gzip" : "",
+      ]);
+      await store.setWithText("catalog", { version: 1 }, "data", upload);
+      const read = (await store.readText("catalog", "data"))!;
+      expect(await fetchStoredText(read.url, { fetchText: host.fetchText })).toBe(text);
+    }
   });
 
   it("moves texts gzip-compressed when asked, and plain to addresses that take no query", async () => {

@@ -259,6 +259,15 @@ export function newTextUpload(): Promise<TextUpload> {
 
 /** Asked of the host's text addresses: the body moves gzip-compressed. */
 const GZIP_QUERY = "?gzip";
+/** Asked of the host's upload addresses: this body is one piece, the next POST brings more. */
+const MORE_QUERY = "more";
+
+/**
+ * Characters per posted piece of a long text. The web engine copies a request body on the
+ * page's thread in one go, also for a worker's request (about 3 ms per megabyte): a catalog's
+ * ~100 MB in one body would hold the interface for a third of a second.
+ */
+export const UPLOAD_PIECE_CHARS = 1 << 20;
 
 /**
  * Whether texts can move gzip-compressed here: the platform has the streams, and the address is
@@ -267,11 +276,33 @@ const GZIP_QUERY = "?gzip";
 function gzipsAt(url: string, gzip: boolean): boolean {
   if (!gzip || typeof CompressionStream !== "function") return false;
   if (typeof DecompressionStream !== "function") return false;
+  return isHostTextUrl(url);
+}
+
+/** The host's own text addresses, which take queries. */
+function isHostTextUrl(url: string): boolean {
   try {
     return new URL(url).pathname.startsWith(HOST_TEXT_PATH);
   } catch {
     return false;
   }
+}
+
+function isHighSurrogate(code: number): boolean {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
+/** `text` in runs of about `size` characters, never cutting a character made of two units. */
+function textPieces(text: string, size: number): string[] {
+  if (text.length <= size) return [text];
+  const pieces: string[] = [];
+  for (let start = 0; start < text.length;) {
+    let end = Math.min(start + size, text.length);
+    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end--;
+    pieces.push(text.slice(start, end));
+    start = end;
+  }
+  return pieces;
 }
 const HOST_TEXT_PATH = "/__store/";
 
@@ -284,6 +315,8 @@ export interface TextMoveOptions {
   gzip?: boolean;
   /** Called when the host answered a read, before the body arrives (for timings). */
   answered?: () => void;
+  /** Characters per posted piece (`UPLOAD_PIECE_CHARS`). */
+  pieceChars?: number;
 }
 
 /** The text behind a read address (usable once); rejects when the address does not answer. */
@@ -305,11 +338,14 @@ async function gzipped(text: string): Promise<ArrayBuffer> {
   return new Response(stream).arrayBuffer();
 }
 
-/** Posts `text` to an upload; rejects with the host's answer when it is refused. */
+/**
+ * Posts `text` to an upload, a long one to the host in pieces the host joins; rejects with the
+ * host's answer when it is refused.
+ */
 export async function postText(
   upload: TextUpload,
   text: string,
-  { fetchText = fetch, gzip = false }: TextMoveOptions = {},
+  { fetchText = fetch, gzip = false, pieceChars = UPLOAD_PIECE_CHARS }: TextMoveOptions = {},
 ): Promise<void> {
   if (upload.url.startsWith(BROWSER_UPLOAD_SCHEME)) {
     if (!browserUploads.has(upload.token) || browserUploads.get(upload.token) !== undefined)
@@ -318,12 +354,17 @@ export async function postText(
     return;
   }
   const packed = gzipsAt(upload.url, gzip);
-  const response = await fetchText(packed ? upload.url + GZIP_QUERY : upload.url, {
-    method: "POST",
-    body: packed ? await gzipped(text) : text,
-    headers: { "Content-Type": packed ? "application/gzip" : "text/plain;charset=utf-8" },
-  });
-  if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
+  const pieces = isHostTextUrl(upload.url) ? textPieces(text, pieceChars) : [text];
+  for (let at = 0; at < pieces.length; at++) {
+    const words = [packed ? GZIP_QUERY.slice(1) : "", at < pieces.length - 1 ? MORE_QUERY : ""];
+    const query = words.filter((word) => word !== "").join("&");
+    const response = await fetchText(query ? `${upload.url}?${query}` : upload.url, {
+      method: "POST",
+      body: packed ? await gzipped(pieces[at]) : pieces[at],
+      headers: { "Content-Type": packed ? "application/gzip" : "text/plain;charset=utf-8" },
+    });
+    if (!response.ok) throw new Error((await response.text()) || `HTTP ${response.status}`);
+  }
 }
 
 function browserStorage(): EntryStorage | undefined {
