@@ -7,6 +7,7 @@ import { milliseconds as ms, timed as time } from "./cpuTime";
 import type { Category, LiveStream, Movie, Series } from "../../app/provider/types";
 import { computeFilmGroups, computeSeriesGroups } from "../../app/content/grouping";
 import {
+  entryKey,
   filmSearchIndex,
   indexBytes,
   liveSearchIndex,
@@ -21,16 +22,23 @@ const FILMS = Number(process.argv[2] ?? 300_000);
 const SERIES = Number(process.argv[3] ?? 40_000);
 const CHANNELS = Number(process.argv[4] ?? 30_000);
 /**
- * Idle time between keystrokes lets the collector run and finish its sweeping on its helper
- * threads; `--expose-gc` and a pause model it, so that a keystroke's processor time is its own.
+ * A viewer types with pauses: `pause` models the idle time between keystrokes. The collector is
+ * forced only before each typing, with a longer pause for its sweeping to finish: a forced full
+ * collection before every keystroke (as a screen never does) left sweeping work running into the
+ * measured keystroke. `--expose-gc` gives the collection.
  */
 const runCollector = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
-const IDLE_MS = 300;
+const KEYSTROKE_PAUSE_MS = 300;
+const SETTLE_MS = 1500;
 /** Each query is typed this many times; the least time per letter is kept (a shared machine). */
 const TRIALS = 3;
-function collect(): void {
+const WARM_UP = "warm up query";
+function pause(milliseconds: number): void {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
+}
+function settle(): void {
   runCollector();
-  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, IDLE_MS);
+  pause(SETTLE_MS);
 }
 
 /** Six-letter starts of title words, from the most frequent (most matches) to rarer ones. */
@@ -82,7 +90,7 @@ function main(): void {
   ] as const) {
     const index = built.value;
     console.log(
-      `index ${label.padEnd(6)} built in ${ms(built.cpu).padStart(11)}, ${String(index.keys.length).padStart(6)} entries, ${mb(indexBytes(index))} (joined text ${mb(index.text.length * 2)})`,
+      `index ${label.padEnd(6)} built in ${ms(built.cpu).padStart(11)}, ${String(index.entries.length).padStart(6)} entries, ${mb(indexBytes(index))} (joined text ${mb(index.text.length * 2)})`,
     );
   }
   const total = indexBytes(live.value) + indexBytes(movies.value) + indexBytes(shows.value);
@@ -98,22 +106,27 @@ function main(): void {
     audio: "fr",
     locale: "fr",
   };
-  // Warm-up so that the figures are those of optimised code.
-  searchCatalog(indexes, "warm", visibility);
+  // Warm-up so that the figures are those of optimised code: one query typed letter by letter,
+  // a second word included, takes every path of a keystroke.
+  let warming: SearchResults | undefined;
+  for (let length = 1; length <= WARM_UP.length; length++)
+    warming = searchCatalog(indexes, WARM_UP.slice(0, length), { ...visibility }, warming);
 
   console.log(
     `\nKeystrokes (letter 1 searches nothing; goal: letter 2 < 50 ms, later < 16 ms; least of ${TRIALS} typings, each with a new viewer context so that ranks start cold)`,
   );
   const worstLater: number[] = [];
-  for (const query of typedQueries(movies.value.keys)) {
+  const filmKeys = movies.value.entries.map((_, entry) => entryKey(movies.value, entry));
+  for (const query of typedQueries(filmKeys)) {
     const least = new Array<number>(query.length).fill(Infinity);
     const most = new Array<number>(query.length).fill(0);
     let previous: SearchResults | undefined;
     for (let trial = 0; trial < TRIALS; trial++) {
       const context = { ...visibility };
       previous = undefined;
+      settle();
       for (let length = 1; length <= query.length; length++) {
-        collect();
+        pause(KEYSTROKE_PAUSE_MS);
         const step = time(() => searchCatalog(indexes, query.slice(0, length), context, previous));
         previous = step.value;
         least[length - 1] = Math.min(least[length - 1], step.cpu);
@@ -122,7 +135,7 @@ function main(): void {
     }
     worstLater.push(...least.slice(2));
     const counts = `${previous?.live?.total ?? 0}/${previous?.movies?.total ?? 0}/${previous?.series?.total ?? 0}`;
-    collect();
+    settle();
     const fresh = time(() => searchCatalog(indexes, query, { ...visibility }));
     console.log(
       `  "${query}"  per letter ms (least–most): ${least.map((cpu, at) => `${cpu.toFixed(1)}–${most[at].toFixed(1)}`).join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,

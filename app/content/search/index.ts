@@ -28,6 +28,7 @@ export {
   type SearchResults,
 } from "./search";
 export {
+  entryKey,
   filmSearchIndex,
   indexBytes,
   liveSearchIndex,

@@ -1,28 +1,193 @@
-// Finds the entries of an index whose haystack holds every word of a query.
+// Finds the entries of an index whose haystack holds every word of a query, and where its last
+// word occurs: a longer query then follows those occurrences letter by letter instead of
+// searching the catalog again.
+import { letterBit, ownBit } from "./letterMasks";
+import {
+  AT_START,
+  AT_WORD_START,
+  extendOccurrences,
+  INSIDE_WORD,
+  placeOf,
+  positionOf,
+  wordOccurrences,
+} from "./pairTable";
 import type { SearchIndex } from "./searchIndex";
+
+export { AT_START, AT_WORD_START, INSIDE_WORD };
 
 /** The entries of one index that matched one normalised query, for narrowing the next. */
 export interface IndexMatches {
   index: SearchIndex<unknown>;
   query: string;
+  words: readonly string[];
+  /** Matching entries, ascending. */
   entries: Int32Array;
-  /** The match class of each entry once ranked (`UNKNOWN_CLASS` before). */
-  classes?: Uint8Array;
+  /** For each entry, the best place of the query's last word. */
+  places: Uint8Array;
   /**
-   * The classes the same entries had for the shorter query this one narrowed: an entry that
-   * held a word only inside words still does for the longer query.
+   * The occurrences of the last word in the entries' haystacks, ascending (pair table
+   * encoding); none kept for a word of one letter.
    */
-  earlierClasses?: Uint8Array;
+  occurrences?: Int32Array;
+  /** For each entry, 1 when a word before the last occurs only inside words. */
+  earlierInside?: Uint8Array;
 }
 
-/** No class known for the entry. */
-export const UNKNOWN_CLASS = 255;
+interface Found {
+  entries: Int32Array;
+  places: Uint8Array;
+  occurrences?: Int32Array;
+  earlierInside?: Uint8Array;
+}
 
-function holdsAll(haystack: string, words: readonly string[], skip: number): boolean {
-  for (let word = 0; word < words.length; word++) {
-    if (word !== skip && !haystack.includes(words[word])) return false;
+/** Occurrences grouped by entry: where they fall, each one's best place, and those kept. */
+interface Grouped {
+  /** The entries holding one (with candidates: their places in the candidate list). */
+  from: Int32Array;
+  places: Uint8Array;
+  occurrences?: Int32Array;
+}
+
+function finish(from: Int32Array, places: Uint8Array, held: number, kept?: Int32Array): Grouped {
+  return { from: from.subarray(0, held), places: places.subarray(0, held), occurrences: kept };
+}
+
+/** The entries holding the occurrences (which never fall between entries). */
+function groupAll(index: SearchIndex<unknown>, occurrences: Int32Array): Grouped {
+  const { starts } = index;
+  const from = new Int32Array(Math.min(starts.length - 1, occurrences.length));
+  const places = new Uint8Array(from.length);
+  let held = 0;
+  let entry = 0;
+  let last = -1;
+  for (let at = 0; at < occurrences.length; at++) {
+    const occurrence = occurrences[at];
+    const position = positionOf(occurrence);
+    while (starts[entry + 1] <= position) entry++;
+    const place = placeOf(occurrence);
+    if (entry !== last) {
+      last = entry;
+      from[held] = entry;
+      places[held++] = place;
+    } else if (place < places[held - 1]) places[held - 1] = place;
   }
-  return true;
+  return finish(from, places, held, occurrences);
+}
+
+/**
+ * The occurrences that fall in the candidates' haystacks, with the candidates holding one.
+ * Both lists are ascending, so one walk pairs them.
+ */
+function groupWithin(
+  index: SearchIndex<unknown>,
+  occurrences: Int32Array,
+  candidates: Int32Array,
+): Grouped {
+  const { starts } = index;
+  const count = candidates.length;
+  const from = new Int32Array(Math.min(count, occurrences.length));
+  const places = new Uint8Array(from.length);
+  const kept = new Int32Array(occurrences.length);
+  let held = 0;
+  let keptCount = 0;
+  let cursor = 0;
+  let last = -1;
+  for (let at = 0; at < occurrences.length && cursor < count; at++) {
+    const occurrence = occurrences[at];
+    const position = positionOf(occurrence);
+    while (cursor < count && starts[candidates[cursor] + 1] <= position) cursor++;
+    if (cursor === count || starts[candidates[cursor]] > position) continue;
+    const place = placeOf(occurrence);
+    if (cursor !== last) {
+      last = cursor;
+      from[held] = cursor;
+      places[held++] = place;
+    } else if (place < places[held - 1]) places[held - 1] = place;
+    kept[keptCount++] = occurrence;
+  }
+  return finish(from, places, held, kept.subarray(0, keptCount));
+}
+
+/** Whether the haystack of `entry` holds `unit`, and its best place (-1 when absent). */
+function letterPlace(index: SearchIndex<unknown>, entry: number, unit: number): number {
+  const { text, starts } = index;
+  let best = -1;
+  for (let at = starts[entry]; at < starts[entry + 1] - 1; at++) {
+    if (text.charCodeAt(at) !== unit) continue;
+    const before = at === starts[entry] ? -1 : text.charCodeAt(at - 1);
+    const place = before === -1 ? AT_START : before === 32 ? AT_WORD_START : INSIDE_WORD;
+    if (best < 0 || place < best) best = place;
+  }
+  return best;
+}
+
+/**
+ * The candidates (all entries when none) holding a one-letter word, read from the letter
+ * masks; only units without a bit of their own are looked for in the text.
+ */
+function groupLetter(index: SearchIndex<unknown>, unit: number, candidates?: Int32Array) {
+  const { all, wordStarts } = index.letters;
+  const bit = letterBit(unit);
+  const exact = ownBit(unit);
+  const count = candidates ? candidates.length : all.length;
+  const from = new Int32Array(count);
+  const places = new Uint8Array(count);
+  let held = 0;
+  for (let at = 0; at < count; at++) {
+    const entry = candidates ? candidates[at] : at;
+    if ((all[entry] & bit) === 0) continue;
+    // A query of several words reads its start from the text: a word start says enough here.
+    const place = !exact
+      ? letterPlace(index, entry, unit)
+      : (wordStarts[entry] & bit) !== 0
+        ? AT_WORD_START
+        : INSIDE_WORD;
+    if (place < 0) continue;
+    from[held] = at;
+    places[held++] = place;
+  }
+  return finish(from, places, held);
+}
+
+/** Keeps what the entries at `from` (places in `found`) hold, with the new last word's places. */
+function select(found: Found | undefined, grouped: Grouped, inside?: Uint8Array): Found {
+  const { from, places, occurrences } = grouped;
+  if (!found) return { entries: from, places, occurrences };
+  const entries = new Int32Array(from.length);
+  const earlierInside = inside ? new Uint8Array(from.length) : undefined;
+  for (let at = 0; at < from.length; at++) {
+    entries[at] = found.entries[from[at]];
+    if (earlierInside) earlierInside[at] = inside![from[at]];
+  }
+  return { entries, places, occurrences, earlierInside };
+}
+
+/** The occurrences of a word in the candidates' haystacks (all entries when none). */
+function findWord(index: SearchIndex<unknown>, word: string, candidates?: Int32Array): Grouped {
+  if (word.length === 1) return groupLetter(index, word.charCodeAt(0), candidates);
+  const occurrences = wordOccurrences(index.pairs, index.text, word);
+  return candidates ? groupWithin(index, occurrences, candidates) : groupAll(index, occurrences);
+}
+
+/** The last word grows by letters: follows its occurrences, or finds it when it had one. */
+function extendLast(index: SearchIndex<unknown>, found: Found, known: number, word: string) {
+  if (!found.occurrences)
+    return select(found, findWord(index, word, found.entries), found.earlierInside);
+  const { pairs, text } = index;
+  const occurrences = extendOccurrences(pairs, text, found.occurrences, word, known);
+  return select(found, groupWithin(index, occurrences, found.entries), found.earlierInside);
+}
+
+/** A new last word: the previous last one joins the earlier words. */
+function addWord(index: SearchIndex<unknown>, found: Found | undefined, word: string): Found {
+  if (!found) return select(undefined, findWord(index, word));
+  const { places, earlierInside } = found;
+  const inside = new Uint8Array(places.length);
+  for (let at = 0; at < inside.length; at++) {
+    const before = earlierInside === undefined ? 0 : earlierInside[at];
+    inside[at] = before | (places[at] === INSIDE_WORD ? 1 : 0);
+  }
+  return select(found, findWord(index, word, found.entries), inside);
 }
 
 function longestWord(words: readonly string[]): number {
@@ -33,76 +198,29 @@ function longestWord(words: readonly string[]): number {
   return longest;
 }
 
-/** Scans the joined text for the longest word, each entry once, then checks the other words. */
-function scan(index: SearchIndex<unknown>, words: readonly string[]): Int32Array {
-  const { text, starts, haystacks } = index;
+/** A fresh search: the longest word first (fewest candidates), the last word last. */
+function fresh(index: SearchIndex<unknown>, words: readonly string[]): Found {
   const longest = longestWord(words);
-  const needle = words[longest];
-  const last = haystacks.length;
-  const found = new Int32Array(last);
-  let count = 0;
-  let entry = 0;
-  let at = text.indexOf(needle);
-  while (at >= 0) {
-    // Hits come in text order: move to the entry holding this one (binary search on long jumps).
-    if (starts[entry + 1] <= at) {
-      let low = entry + 1;
-      let high = last - 1;
-      while (low < high) {
-        const middle = (low + high + 1) >>> 1;
-        if (starts[middle] <= at) low = middle;
-        else high = middle - 1;
-      }
-      entry = low;
-    }
-    if (words.length === 1 || holdsAll(haystacks[entry], words, longest)) found[count++] = entry;
-    if (++entry >= last) break;
-    at = text.indexOf(needle, starts[entry]);
+  let found = addWord(index, undefined, words[longest]);
+  if (words.length === 1) return found;
+  for (let word = 0; word < words.length; word++) {
+    // The longest word is looked up again when last: its occurrences serve the next letter.
+    if (word !== longest || word === words.length - 1) found = addWord(index, found, words[word]);
   }
-  return found.slice(0, count);
+  return found;
 }
 
-/**
- * The words of `words` that the previous matches may lack: every earlier match holds each word
- * of the previous query already, so a word met there again needs no second look.
- */
-function newWords(words: readonly string[], previousQuery: string): string[] {
-  const known = new Set(previousQuery.split(" "));
-  return words.filter((word) => !known.has(word));
-}
-
-/** The previous matches that also hold every word, with the classes they had. */
-function narrow(
-  index: SearchIndex<unknown>,
-  previous: IndexMatches,
-  words: readonly string[],
-  query: string,
-): IndexMatches {
-  const classes = previous.classes;
-  if (words.length === 0)
-    return { index, query, entries: previous.entries, earlierClasses: classes };
-  const { haystacks } = index;
-  const entries = previous.entries;
-  const kept = new Int32Array(entries.length);
-  const keptClasses = classes ? new Uint8Array(entries.length) : undefined;
-  let count = 0;
-  for (let at = 0; at < entries.length; at++) {
-    const entry = entries[at];
-    if (!holdsAll(haystacks[entry], words, -1)) continue;
-    if (keptClasses) keptClasses[count] = classes![at];
-    kept[count++] = entry;
-  }
-  return {
-    index,
-    query,
-    entries: kept.slice(0, count),
-    earlierClasses: keptClasses?.slice(0, count),
-  };
+/** Whether `words` continue `previous` (its words, the last one maybe longer, then more). */
+function continues(previous: readonly string[], words: readonly string[]): boolean {
+  const last = previous.length - 1;
+  if (last < 0 || words.length <= last || !words[last].startsWith(previous[last])) return false;
+  for (let word = 0; word < last; word++) if (words[word] !== previous[word]) return false;
+  return true;
 }
 
 /**
  * The entries matching a normalised query. When the query extends the previous one over the
- * same index, only the previous matches are examined: they hold every earlier word already.
+ * same index, only the previous matches are examined, at the occurrences of their last word.
  */
 export function matchEntries(
   index: SearchIndex<unknown>,
@@ -110,9 +228,16 @@ export function matchEntries(
   previous?: IndexMatches,
 ): IndexMatches {
   const words = query.split(" ").filter(Boolean);
-  if (words.length === 0) return { index, query, entries: new Int32Array(0) };
-  if (previous && previous.index === index && query.startsWith(previous.query)) {
-    return narrow(index, previous, newWords(words, previous.query), query);
-  }
-  return { index, query, entries: scan(index, words) };
+  let found: Found;
+  if (words.length === 0) found = { entries: new Int32Array(0), places: new Uint8Array(0) };
+  else if (previous?.index === index && continues(previous.words, words)) {
+    const last = previous.words.length - 1;
+    found = previous;
+    if (words[last] !== previous.words[last])
+      found = extendLast(index, found, previous.words[last].length, words[last]);
+    for (let word = last + 1; word < words.length; word++)
+      found = addWord(index, found, words[word]);
+  } else found = fresh(index, words);
+  const { entries, places, occurrences, earlierInside } = found;
+  return { index, query, words, entries, places, occurrences, earlierInside };
 }

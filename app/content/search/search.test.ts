@@ -4,7 +4,7 @@ import type { Category, LiveStream, Movie, Series } from "../../provider/types";
 import { computeFilmGroups, computeSeriesGroups } from "../grouping";
 import { normaliseSearchText, queryCounts } from "./normalise";
 import { searchCatalog, searchReplays, sortKey, type SearchResults } from "./search";
-import { filmSearchIndex, liveSearchIndex, seriesSearchIndex } from "./searchIndex";
+import { entryKey, filmSearchIndex, liveSearchIndex, seriesSearchIndex } from "./searchIndex";
 import type { SearchVisibility } from "./visibility";
 
 const visibility = (change: Partial<SearchVisibility> = {}): SearchVisibility => ({
@@ -198,12 +198,13 @@ describe("generated catalog", () => {
   const index = filmSearchIndex(films, computeFilmGroups(films, categories), categories);
   const hidden = new Set(categories.filter((_, i) => i % 3 === 0).map((c) => c.category_id));
   const context = visibility({ hidden: { live: new Set(), movies: hidden, series: new Set() } });
+  const keys = index.entries.map((_, entry) => entryKey(index, entry));
 
   it.each([
     ["one word", (key: string) => key.length >= 8, 6],
     ["two words, the second one started", (key: string) => /^\S{2,4} \S{3,}/.test(key), 8],
   ])("gives the same results when narrowing letter by letter as afresh: %s", (_, pick, size) => {
-    const word = index.keys.find(pick)!.slice(0, size);
+    const word = keys.find(pick)!.slice(0, size);
     let previous: SearchResults | undefined;
     for (let length = 1; length <= word.length; length++) {
       const query = word.slice(0, length);
@@ -214,6 +215,51 @@ describe("generated catalog", () => {
       previous = narrowed;
     }
     expect(previous!.movies!.total).toBeGreaterThan(0);
+  });
+
+  /** The matching rules read plainly: every word in the haystack, classes by string tests. */
+  function plainClasses(query: string): number[] {
+    const words = query.split(" ");
+    const classes: number[] = [];
+    index.entries.forEach((_, entry) => {
+      const key = keys[entry];
+      const haystack = index.text.slice(index.starts[entry], index.starts[entry + 1] - 1);
+      if (!words.every((word) => haystack.includes(word))) return;
+      const wordStarts = words.every(
+        (word) => haystack.startsWith(word) || haystack.includes(" " + word),
+      );
+      classes.push(
+        key === query || haystack === query
+          ? 0
+          : haystack.startsWith(query)
+            ? 1
+            : wordStarts
+              ? 2
+              : 3,
+      );
+    });
+    return classes.sort((a, b) => a - b);
+  }
+
+  it.each([
+    ["two letters", "le"],
+    ["one word", keys.find((key) => key.length >= 6)!.slice(0, 5)],
+    ["one letter words", "e l"],
+    ["a second word started", keys.find((key) => /^\S{3,} \S{3,}/.test(key))!.slice(0, 6)],
+    ["the longest word last", "a " + keys.find((key) => key.length >= 5)!.slice(0, 4)],
+    ["a year", "20"],
+    ["a repeated word", "le le"],
+  ])("finds what the plain rules find, class by class: %s", (_, query) => {
+    const open = visibility();
+    const results = searchCatalog({ movies: index }, query, open).movies!;
+    const expected = plainClasses(query);
+    expect(results.total).toBe(expected.length);
+    expect(results.hits.map((hit) => hit.matchClass)).toEqual(expected.slice(0, 60));
+    // Typed letter by letter, the same.
+    let previous: SearchResults | undefined;
+    for (let length = 1; length <= query.length; length++)
+      previous = searchCatalog({ movies: index }, query.slice(0, length), open, previous);
+    expect(previous!.movies!.hits).toEqual(results.hits);
   });
 
   it("never returns a version from a hidden category, and at most 60 results", () => {

@@ -2,7 +2,7 @@
 // one numeric sort key, at most 60 results per kind.
 import type { LiveStream, Movie, Series } from "../../provider/types";
 import type { Version } from "../grouping";
-import { matchEntries, UNKNOWN_CLASS, type IndexMatches } from "./matchEntries";
+import { AT_START, INSIDE_WORD, matchEntries, type IndexMatches } from "./matchEntries";
 import { entryRanker } from "./entryRanks";
 import { normaliseSearchText, queryCounts } from "./normalise";
 import type { SearchIndex, VersionEntry } from "./searchIndex";
@@ -10,6 +10,10 @@ import { allowedVersions, bestSeriesVersion, type SearchVisibility } from "./vis
 
 export const MAX_RESULTS = 60;
 const MAX_RANK = 7;
+const EQUAL = 0;
+const PREFIX = 1;
+const WORD_STARTS = 2;
+const INSIDE_WORDS = 3;
 const MAX_KEY_LENGTH = 511;
 /** Entry positions occupy the low 24 bits of a sort key. */
 const ENTRY_BITS = 2 ** 24;
@@ -47,29 +51,6 @@ export interface SearchResults {
   series?: KindResults<Series>;
 }
 
-/**
- * 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts a
- * word. The haystack is the key, then the year if any.
- */
-export function matchClass(
-  key: string,
-  haystack: string,
-  query: string,
-  words: readonly string[],
-  spacedWords: readonly string[] = words.map((word) => " " + word),
-) {
-  if (key === query || haystack === query) return 0;
-  // A haystack starts with its key: it starts with the query whenever the key does.
-  if (haystack.startsWith(query)) return 1;
-  for (let word = 0; word < words.length; word++) {
-    const text = words[word];
-    // A word that is the whole query is already known not to start the haystack.
-    const starts = text !== query && haystack.startsWith(text);
-    if (!starts && !haystack.includes(spacedWords[word])) return 3;
-  }
-  return 2;
-}
-
 /** One number that orders by class, rank, key length and entry, and names the entry. */
 export function sortKey(matchClassValue: number, rank: number, keyLength: number, entry: number) {
   const high =
@@ -77,9 +58,6 @@ export function sortKey(matchClassValue: number, rank: number, keyLength: number
     Math.min(keyLength, MAX_KEY_LENGTH);
   return high * ENTRY_BITS + entry;
 }
-
-/** The match class of an entry holding a query word only inside words. */
-const INSIDE_WORDS = 3;
 
 type HitMaker<E, T> = (entry: E, matchClass: number, rank: number) => SearchHit<T>;
 
@@ -96,7 +74,7 @@ function rankCache(index: SearchIndex<unknown>, visibility: SearchVisibility): I
   let perIndex = rankCaches.get(visibility);
   if (!perIndex) rankCaches.set(visibility, (perIndex = new WeakMap()));
   let ranks = perIndex.get(index);
-  if (!ranks) perIndex.set(index, (ranks = new Int8Array(index.keys.length).fill(UNRANKED)));
+  if (!ranks) perIndex.set(index, (ranks = new Int8Array(index.entries.length).fill(UNRANKED)));
   return ranks;
 }
 
@@ -110,6 +88,15 @@ class SmallestKeys {
 
   constructor(readonly limit: number) {
     this.keys = new Float64Array(limit);
+  }
+
+  get full(): boolean {
+    return this.count === this.limit;
+  }
+
+  /** The match class of the largest key kept. */
+  get worstClass(): number {
+    return Math.floor(this.keys[this.count - 1] / ENTRY_BITS / PER_CLASS);
   }
 
   offer(key: number): void {
@@ -130,6 +117,30 @@ class SmallestKeys {
 const PER_RANK = MAX_KEY_LENGTH + 1;
 const PER_CLASS = (MAX_RANK + 1) * PER_RANK;
 
+/**
+ * 0 when key or haystack equals the query, 1 when one starts with it, 2 when each word starts
+ * a word of the haystack, 3 otherwise; read from where the words were found.
+ */
+function classOf(
+  index: SearchIndex<unknown>,
+  matches: IndexMatches,
+  at: number,
+  entry: number,
+): number {
+  const place = matches.places[at];
+  const inside = matches.earlierInside;
+  if (place === INSIDE_WORD || (inside !== undefined && inside[at] === 1)) return INSIDE_WORDS;
+  const { query } = matches;
+  const start = index.starts[entry];
+  const atStart =
+    matches.words.length === 1 ? place === AT_START : index.text.startsWith(query, start);
+  if (!atStart) return WORD_STARTS;
+  const haystackLength = index.starts[entry + 1] - start - 1;
+  return index.keyLengths[entry] === query.length || haystackLength === query.length
+    ? EQUAL
+    : PREFIX;
+}
+
 function rankMatches<E, T>(
   index: SearchIndex<E>,
   query: string,
@@ -137,15 +148,13 @@ function rankMatches<E, T>(
   visibility: SearchVisibility,
   hitOf: HitMaker<E, T>,
 ): KindResults<T> {
-  const matches = matchEntries(index as SearchIndex<unknown>, query, previous);
-  const ranks = rankCache(index as SearchIndex<unknown>, visibility);
-  const rankOf = entryRanker(index as SearchIndex<unknown>, visibility);
-  const words = query.split(" ").filter(Boolean);
-  const spacedWords = words.map((word) => " " + word);
+  const any = index as SearchIndex<unknown>;
+  const matches = matchEntries(any, query, previous);
+  const ranks = rankCache(any, visibility);
+  const rankOf = entryRanker(any, visibility);
   const best = new SmallestKeys(MAX_RESULTS);
-  const entries = matches.entries;
-  const earlier = matches.earlierClasses;
-  const classes = (matches.classes ??= new Uint8Array(entries.length).fill(UNKNOWN_CLASS));
+  const { entries, places } = matches;
+  const { keyLengths } = index;
   let count = 0;
   for (let at = 0; at < entries.length; at++) {
     const entry = entries[at];
@@ -153,17 +162,9 @@ function rankMatches<E, T>(
     if (rank === UNRANKED) ranks[entry] = rank = Math.min(rankOf(entry), MAX_RANK);
     if (rank < 0) continue;
     count++;
-    const key = index.keys[entry];
-    let cls = classes[at];
-    if (cls === UNKNOWN_CLASS) {
-      // Inside words for the shorter query: inside words for this one too.
-      cls =
-        earlier !== undefined && earlier[at] === INSIDE_WORDS
-          ? INSIDE_WORDS
-          : matchClass(key, index.haystacks[entry], query, words, spacedWords);
-      classes[at] = cls;
-    }
-    best.offer(sortKey(cls, rank, key.length, entry));
+    // Inside words and the list full of better keys: no need to read the class exactly.
+    if (places[at] === INSIDE_WORD && best.full && best.worstClass < INSIDE_WORDS) continue;
+    best.offer(sortKey(classOf(any, matches, at, entry), rank, keyLengths[entry], entry));
   }
   const hits: SearchHit<T>[] = [];
   for (let position = 0; position < best.count; position++) {

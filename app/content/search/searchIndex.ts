@@ -1,5 +1,5 @@
-// One search index per catalog kind: each entry's key and haystack, and all haystacks joined
-// into one text scanned by substring search. Built once per list object.
+// One search index per catalog kind: the haystacks of its entries joined into one text, and where
+// each pair of letters occurs in it. Built once per list object.
 import type { Category, LiveStream, Movie, Series } from "../../provider/types";
 import {
   filmVersionOf,
@@ -12,16 +12,25 @@ import { analyseTitle, categoryLanguage, filmYear, seriesYear } from "../titles"
 import { itemName } from "../sorting";
 import { versionTable, type VersionTable } from "./entryRanks";
 import { normaliseSearchText, replaceLigatures } from "./normalise";
+import { buildLetterMasks, type LetterMasks } from "./letterMasks";
+import { buildPairTable, pairTableBytes, type PairTable } from "./pairTable";
 
 export interface SearchIndex<E> {
   kind: "live" | "movies" | "series";
   entries: E[];
-  keys: string[];
-  haystacks: string[];
-  /** Every haystack followed by a line feed. */
+  /**
+   * Every entry's haystack (its key, then a space and the year when a year is known; the year
+   * alone when the key is empty), each followed by a line feed.
+   */
   text: string;
   /** Start of each entry in `text`, and the text's length at the end. */
   starts: Int32Array;
+  /** Length of each entry's key, which begins its haystack. */
+  keyLengths: Uint16Array;
+  /** Where each pair of adjacent letters occurs in `text`. */
+  pairs: PairTable;
+  /** Which letters each haystack holds. */
+  letters: LetterMasks;
   /** Category id to its category language (the live and series visibility ranks). */
   categoryLanguages: Map<string, string | undefined>;
   /** The categories (and film languages) of each entry's versions, numbered for ranking. */
@@ -58,6 +67,7 @@ function assemble<E>(
   versions: VersionTable,
 ): SearchIndex<E> {
   const starts = new Int32Array(keys.length + 1);
+  const keyLengths = new Uint16Array(keys.length);
   const parts: string[] = new Array(keys.length);
   let offset = 0;
   for (let index = 0; index < keys.length; index++) {
@@ -66,28 +76,28 @@ function assemble<E>(
     const haystack = year === undefined ? key : key ? `${key} ${year}` : String(year);
     parts[index] = haystack + "\n";
     starts[index] = offset;
+    keyLengths[index] = Math.min(key.length, 0xffff);
     offset += haystack.length + 1;
   }
   starts[keys.length] = offset;
-  // Keys and haystacks become views into the joined text: flat (substring search never has to
-  // flatten a built-up string during a keystroke) and without a second copy of the characters.
   const text = parts.join("");
-  const haystacks: string[] = new Array(keys.length);
-  for (let index = 0; index < keys.length; index++) {
-    const start = starts[index];
-    haystacks[index] = text.slice(start, starts[index + 1] - 1);
-    if (keys[index]) keys[index] = text.slice(start, start + keys[index].length);
-  }
   return {
     kind,
     entries,
-    keys,
-    haystacks,
     text,
     starts,
+    keyLengths,
+    pairs: buildPairTable(text),
+    letters: buildLetterMasks(text, starts),
     categoryLanguages: languagesOf(categories),
     versions,
   };
+}
+
+/** The key of an entry (the start of its haystack). */
+export function entryKey(index: SearchIndex<unknown>, entry: number): string {
+  const start = index.starts[entry];
+  return index.text.slice(start, start + index.keyLengths[entry]);
 }
 
 function versionKey<T extends { name: unknown }>(version: Version<T>, year: number | undefined) {
@@ -166,22 +176,15 @@ export const seriesSearchIndex = memoPerList(
     ),
 );
 
-/** Below this length a substring is a copy of its characters, from it on a view (V8). */
-const VIEW_FROM_LENGTH = 13;
-const VIEW_BYTES = 32;
-
-function pieceBytes(piece: string): number {
-  return piece.length >= VIEW_FROM_LENGTH ? VIEW_BYTES : 16 + piece.length * 2;
-}
-
-/** Approximate bytes an index holds: its text (two bytes a unit), its views and tables. */
+/** Approximate bytes an index holds: its text, its tables and the entry list. */
 export function indexBytes(index: SearchIndex<unknown>): number {
   const { starts, categories, languages } = index.versions;
-  let bytes = index.text.length * 2 + index.starts.byteLength;
+  // A text with no unit above U+00FF is stored one byte a unit.
+  const unitBytes = /[\u0100-\uffff]/.test(index.text) ? 2 : 1;
+  let bytes = index.text.length * unitBytes + index.starts.byteLength + index.keyLengths.byteLength;
   bytes += starts.byteLength + categories.byteLength + (languages?.byteLength ?? 0);
-  for (let i = 0; i < index.keys.length; i++)
-    bytes += pieceBytes(index.keys[i]) + pieceBytes(index.haystacks[i]);
-  return bytes + index.entries.length * 16;
+  bytes += index.letters.all.byteLength + index.letters.wordStarts.byteLength;
+  return bytes + pairTableBytes(index.pairs) + index.entries.length * 16;
 }
 
 /** Which index to build next while the search screen is open: live, then films, then series. */
