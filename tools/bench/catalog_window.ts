@@ -4,7 +4,8 @@
  *  - first load of the films: from the request (the films view opened) to the grid shown with
  *    the loader gone, against the bare JSON.parse of the same body in the same page;
  *  - the longest the interface thread was blocked meanwhile (long tasks where the web view
- *    reports them, else the largest gap of a 0 ms timer chain);
+ *    reports them, else the largest gap of a 0 ms timer chain), and the stall in which the
+ *    thread itself used the most CPU time, by that time (what it would last on a quiet machine);
  *  - second start: the films grid from the saved copy, from the page's start, with the steps
  *    the loader marks (copy opened by the host, worker done, unpacked, applied);
  *  - the web process's resident memory with the three catalogs loaded.
@@ -23,6 +24,7 @@ import { join } from "node:path";
 import { OndeoApp, ondeoBinary } from "../../tests/e2e/harness/app";
 import { childPids, waitFor } from "../../tests/e2e/harness/webdriver";
 import { startPortal } from "../portal/server";
+import { ThreadCpuClock } from "./threadCpu";
 
 const TEXTS = process.argv[2] === "--texts";
 const [FILMS, SERIES, CHANNELS] = [300_000, 40_000, 20_000].map((fallback, i) =>
@@ -44,6 +46,10 @@ interface ViewLoad {
   blockedEnd: number;
   /** Longest block in the few seconds after the grid showed (the copy is written then), ms. */
   blockedAfter?: number;
+  /** Stalls of the thread's timer chain over 16 ms, as epoch times [from, to]: until shown... */
+  gaps: Array<[number, number]>;
+  /** ...and in the few seconds after. */
+  gapsAfter?: Array<[number, number]>;
   /** Time spent in the state's list setters, by name. */
   setters: Record<string, number>;
   /** The page's clock at the view switch, ms. */
@@ -75,8 +81,10 @@ if (longTasks) {
 }
 let running = true;
 let last = performance.now();
+let gaps = [];
 const tick = () => {
   const now = performance.now();
+  if (now - last > 16) gaps.push([performance.timeOrigin + last, performance.timeOrigin + now]);
   if (!longTasks && now - last > blocked) {
     blocked = now - last;
     blockedEnd = now - start;
@@ -111,14 +119,15 @@ state.setView(view);
 const settle = (result) => {
   watcher.disconnect();
   if (result.shown < 0 || afterMs <= 0) return finish(result);
-  const shown = { blocked, blockedEnd };
+  const shown = { blocked, blockedEnd, gaps };
   blocked = 0;
-  setTimeout(() => finish({ ...result, blockedAfter: blocked, ...shown }), afterMs);
+  gaps = [];
+  setTimeout(() => finish({ ...result, blockedAfter: blocked, gapsAfter: gaps, ...shown }), afterMs);
 };
 const finish = (result) => {
   running = false;
   if (observer) observer.disconnect();
-  done({ blocked, blockedEnd, ...result, phases, setters, startedAt: start, probe: longTasks ? "longtask" : "timer gaps" });
+  done({ blocked, blockedEnd, gaps, ...result, phases, setters, startedAt: start, probe: longTasks ? "longtask" : "timer gaps" });
 };
 const check = () => {
   noteLoader();
@@ -148,18 +157,15 @@ const [url, done] = arguments;
   done({ ms: times[1], bytes: new TextEncoder().encode(text).byteLength });
 })().catch((error) => done({ ms: -1, bytes: 0, error: String(error) }));`;
 
-/** The web process under the program: its resident memory in MiB. */
-function webProcessMemory(programPid: number): number | null {
+/** The web process under the program, or null when it is not found. */
+function webProcessPid(programPid: number): number | null {
   const pending = [programPid];
   while (pending.length > 0) {
     const pid = pending.shift()!;
     for (const child of childPids(pid)) {
       try {
         const status = readFileSync(`/proc/${child}/status`, "utf8");
-        if (/^Name:\s+WebKitWebProces/m.test(status)) {
-          const rss = /^VmRSS:\s+(\d+) kB/m.exec(status);
-          return rss ? Number(rss[1]) / 1024 : null;
-        }
+        if (/^Name:\s+WebKitWebProces/m.test(status)) return child;
       } catch {
         // gone meanwhile
       }
@@ -169,7 +175,35 @@ function webProcessMemory(programPid: number): number | null {
   return null;
 }
 
+/** The web process under the program: its resident memory in MiB. */
+function webProcessMemory(programPid: number): number | null {
+  const pid = webProcessPid(programPid);
+  if (pid === null) return null;
+  try {
+    const rss = /^VmRSS:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
+    return rss ? Number(rss[1]) / 1024 : null;
+  } catch {
+    return null;
+  }
+}
+
 const ms = (value: number) => `${Math.round(value)} ms`;
+
+/** The web process's main thread, where the interface runs: its CPU time, from its start. */
+let interfaceCpu: ThreadCpuClock | null = null;
+
+function watchInterfaceThread(app: OndeoApp): void {
+  interfaceCpu?.stop();
+  const pid = webProcessPid(app.pid);
+  interfaceCpu = pid === null ? null : new ThreadCpuClock(pid);
+}
+
+/** The largest CPU time the interface thread used within one stall, ms. */
+function longestByCpu(gaps: Array<[number, number]> | undefined): string {
+  if (!interfaceCpu || !gaps) return "not measured";
+  const cpu = interfaceCpu;
+  return ms(Math.max(0, ...gaps.map(([from, to]) => cpu.between(from, to))));
+}
 
 function printLoad(label: string, load: ViewLoad): void {
   if (load.error) throw new Error(`${label}: ${load.error}`);
@@ -178,10 +212,13 @@ function printLoad(label: string, load: ViewLoad): void {
   console.log(
     `${"  longest block of the thread".padEnd(34)} ${ms(load.blocked)} (${load.probe}), ended at +${ms(load.blockedEnd)}`,
   );
-  if (load.blockedAfter !== undefined)
+  console.log(`${"    by its own CPU time".padEnd(34)} ${longestByCpu(load.gaps)}`);
+  if (load.blockedAfter !== undefined) {
     console.log(
       `${`  then, for ${AFTER_SHOWN_MS / 1000} s (copy written)`.padEnd(34)} ${ms(load.blockedAfter)}`,
     );
+    console.log(`${"    by its own CPU time".padEnd(34)} ${longestByCpu(load.gapsAfter)}`);
+  }
   for (const [name, time] of Object.entries(load.setters))
     console.log(`${`  of which ${name} (content rules)`.padEnd(34)} ${ms(time)}`);
 }
@@ -335,6 +372,7 @@ async function main(): Promise<void> {
       `catalog_window: ${FILMS} films, ${SERIES} series, ${CHANNELS} channels from the test portal on loopback`,
     );
     let app = await startApp(dataHome);
+    watchInterfaceThread(app);
     try {
       await app.execute(
         `const state = window.__ondeoState.getState();
@@ -391,6 +429,7 @@ async function main(): Promise<void> {
 
     portal.requests.clear();
     app = await startApp(dataHome);
+    watchInterfaceThread(app);
     try {
       await app.waitForPage();
       const ready = await app.execute<number>(`return performance.now();`);
@@ -407,6 +446,7 @@ async function main(): Promise<void> {
       await app.close();
     }
   } finally {
+    interfaceCpu?.stop();
     await portal.close();
     rmSync(root, { recursive: true, force: true });
   }
