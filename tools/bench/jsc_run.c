@@ -13,7 +13,10 @@ static double now_ms(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static void print_text(const char* text) { puts(text); fflush(stdout); }
+static void print_text(const char* text) {
+  puts(text);
+  fflush(stdout);
+}
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -24,8 +27,8 @@ int main(int argc, char** argv) {
   JSCValue* print = jsc_value_new_function(context, "print", G_CALLBACK(print_text), NULL, NULL,
                                            G_TYPE_NONE, 1, G_TYPE_STRING);
   jsc_context_set_value(context, "print", print);
-  JSCValue* now = jsc_value_new_function(context, "now", G_CALLBACK(now_ms), NULL, NULL,
-                                         G_TYPE_DOUBLE, 0);
+  JSCValue* now =
+      jsc_value_new_function(context, "now", G_CALLBACK(now_ms), NULL, NULL, G_TYPE_DOUBLE, 0);
   jsc_context_set_value(context, "now", now);
   JSCValue* result = jsc_context_evaluate(context, source, (gssize)length);
   JSCException* exception = jsc_context_get_exception(context);
