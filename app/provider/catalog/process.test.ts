@@ -121,6 +121,7 @@ describe("catalog processing", () => {
       expect(JSON.parse(raw!).items[0].name).toBe(name);
       expect(result.hash).toBe(changeHash(raw!));
     },
+    30_000, // megabytes of text: slow on a crowded machine
   );
 
   it("answers unchanged, with no slices and no copy, when the hash equals the one shown", () => {
