@@ -433,7 +433,9 @@ async function main(): Promise<void> {
     try {
       await app.waitForPage();
       const ready = await app.execute<number>(`return performance.now();`);
-      const second = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 120_000, 0);
+      const second = await app.executeAsync<ViewLoad>(VIEW_LOAD_SCRIPT, "movies", 300_000, 0);
+      // The steps first: where the time went is worth seeing also when the grid never showed.
+      if (second.error) await printSteps(app, "catalog:movies:saved:", 0, "page start");
       printLoad("second start: films from the copy", second);
       console.log(
         `${"  page start → ready (≤, polled)".padEnd(34)} ${ms(ready)}; total from page start ≈ ${ms(ready + second.shown)} (goal under 1 s)`,
