@@ -23,13 +23,16 @@ const SERIES = Number(process.argv[3] ?? 40_000);
 const CHANNELS = Number(process.argv[4] ?? 30_000);
 /**
  * A viewer types with pauses: `pause` models the idle time between keystrokes. The collector is
- * forced only before each typing, with a longer pause for its sweeping to finish: a forced full
- * collection before every keystroke (as a screen never does) left sweeping work running into the
- * measured keystroke. `--expose-gc` gives the collection.
+ * forced only before each typing, and the typing starts once the collector's helper threads
+ * have gone quiet: a forced full collection before every keystroke (as a screen never does) left
+ * sweeping work running into the measured keystroke. `--expose-gc` gives the collection.
  */
 const runCollector = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
 const KEYSTROKE_PAUSE_MS = 300;
-const SETTLE_MS = 1500;
+/** Quiet: less processor time than this in one settling step. */
+const QUIET_CPU_MS = 2;
+const SETTLE_STEP_MS = 100;
+const SETTLE_LIMIT_MS = 5000;
 /** Each query is typed this many times; the least time per letter is kept (a shared machine). */
 const TRIALS = 3;
 const WARM_UP = "warm up query";
@@ -38,7 +41,9 @@ function pause(milliseconds: number): void {
 }
 function settle(): void {
   runCollector();
-  pause(SETTLE_MS);
+  for (let waited = 0; waited < SETTLE_LIMIT_MS; waited += SETTLE_STEP_MS) {
+    if (time(() => pause(SETTLE_STEP_MS)).cpu < QUIET_CPU_MS) return;
+  }
 }
 
 /** Six-letter starts of title words, from the most frequent (most matches) to rarer ones. */

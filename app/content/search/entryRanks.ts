@@ -60,6 +60,9 @@ const LANGUAGE_CODE = Object.fromEntries(
   VERSION_LANGUAGES.map((language, place) => [language, place + 1]),
 ) as Record<VersionLanguage, number>;
 
+/** Ranks capped at this value fit the sort key. */
+export const MAX_RANK = 7;
+
 /** Ranks of one visibility context over an index's numbered categories and languages. */
 interface RankTables {
   hidden: Uint8Array;
@@ -89,7 +92,8 @@ function itemAt(index: SearchIndex<unknown>, entry: number, at: number): { name:
 
 /**
  * A function giving an entry's rank for the context: the best rank among the versions the
- * viewer may see (category not hidden; for a child, title not adult), or -1 when none.
+ * viewer may see (category not hidden; for a child, title not adult), capped at `MAX_RANK`,
+ * or -1 when none.
  */
 export function entryRanker(
   index: SearchIndex<unknown>,
@@ -98,16 +102,17 @@ export function entryRanker(
   const { hidden, values } = rankTables(index, visibility);
   const { starts, categories, languages } = index.versions;
   const adultMode = index.kind === "live" ? "category" : "title";
+  const kids = visibility.kids;
   return (entry) => {
     let best = -1;
     const first = starts[entry];
     for (let version = first; version < starts[entry + 1]; version++) {
       const category = categories[version];
-      if (hidden[category]) continue;
-      if (visibility.kids && adultName(itemAt(index, entry, version - first), adultMode)) continue;
-      const rank = values[languages ? languages[version] : category];
+      if (hidden[category] === 1) continue;
+      if (kids && adultName(itemAt(index, entry, version - first), adultMode)) continue;
+      const rank = values[languages === undefined ? category : languages[version]];
       if (best < 0 || rank < best) best = rank;
     }
-    return best;
+    return best > MAX_RANK ? MAX_RANK : best;
   };
 }

@@ -3,13 +3,12 @@
 import type { LiveStream, Movie, Series } from "../../provider/types";
 import type { Version } from "../grouping";
 import { AT_START, INSIDE_WORD, matchEntries, type IndexMatches } from "./matchEntries";
-import { entryRanker } from "./entryRanks";
+import { entryRanker, MAX_RANK } from "./entryRanks";
 import { normaliseSearchText, queryCounts } from "./normalise";
 import type { SearchIndex, VersionEntry } from "./searchIndex";
 import { allowedVersions, bestSeriesVersion, type SearchVisibility } from "./visibility";
 
 export const MAX_RESULTS = 60;
-const MAX_RANK = 7;
 const EQUAL = 0;
 const PREFIX = 1;
 const WORD_STARTS = 2;
@@ -151,7 +150,7 @@ function rankMatches<E, T>(
   const any = index as SearchIndex<unknown>;
   const matches = matchEntries(any, query, previous);
   const ranks = rankCache(any, visibility);
-  const rankOf = entryRanker(any, visibility);
+  let rankOf: ((entry: number) => number) | undefined;
   const best = new SmallestKeys(MAX_RESULTS);
   const { entries, places } = matches;
   const { keyLengths } = index;
@@ -159,7 +158,10 @@ function rankMatches<E, T>(
   for (let at = 0; at < entries.length; at++) {
     const entry = entries[at];
     let rank = ranks[entry];
-    if (rank === UNRANKED) ranks[entry] = rank = Math.min(rankOf(entry), MAX_RANK);
+    if (rank === UNRANKED) {
+      rankOf ??= entryRanker(any, visibility);
+      ranks[entry] = rank = rankOf(entry);
+    }
     if (rank < 0) continue;
     count++;
     // Inside words and the list full of better keys: no need to read the class exactly.
