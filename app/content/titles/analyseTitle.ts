@@ -1,9 +1,16 @@
-import { counts, STRONG, TagTally, TITLE, WEAK, type ApplyMode } from "./applyWord";
-import { lexiconWord } from "./tagLexicon";
-import { TitleKeyWriter } from "./titleKeyWriter";
+import * as applyWord from "./applyWord";
+import type { ApplyMode } from "./applyWord";
+import * as lexicon from "./tagLexicon";
+import { foldedWord, TitleKeyWriter } from "./titleKeyWriter";
 import { sharedScanner, type TitleScanner } from "./titleScanner";
-import { MERGED, NON_ASCII, USED } from "./wordFlags";
+import * as wordFlags from "./wordFlags";
 import type { FoundTags } from "./versionTags";
+
+// V8 folds a module's own constants into optimised code, but reads an imported binding through
+// its module cell at every use: the word loops work with local copies.
+const { counts, STRONG, TagTally, TITLE, WEAK } = applyWord;
+const { lexiconWord } = lexicon;
+const { MERGED, NON_ASCII, USED } = wordFlags;
 
 export interface TitleAnalysis {
   /** The title's own words, lower-cased and accent-folded, joined by one space. */
@@ -47,6 +54,8 @@ export interface TagWordMarks {
 
 /** Reused: one title is read at a time. */
 const marks: TagWordMarks = { lead: 0, year: undefined };
+/** Words of the title under way marked `USED` so far. */
+let usedWords = 0;
 
 /**
  * Marks the tag and year words of a scanned title `USED`: bracket groups of tags, the
@@ -55,6 +64,7 @@ const marks: TagWordMarks = { lead: 0, year: undefined };
  */
 function markTagWords(scanner: TitleScanner, yearHint: number | undefined): TagWordMarks {
   let year: number | undefined;
+  usedWords = 0;
 
   for (let group = 0; group < scanner.groupCount; group++) {
     const first = scanner.groupFirst[group];
@@ -68,6 +78,7 @@ function markTagWords(scanner: TitleScanner, yearHint: number | undefined): TagW
       else tally.record(scanner.tagIds[index], mode);
       scanner.flags[index] |= USED;
     }
+    usedWords += end - first;
   }
 
   consumeLeadingRun(scanner, firstFreeWord(scanner));
@@ -154,6 +165,7 @@ function consumeLeadingRun(scanner: TitleScanner, first: number): void {
         tally.record(scanner.tagIds[run], WEAK);
         scanner.flags[run] |= USED;
       }
+      usedWords += index + 1 - first;
       return;
     }
     if (gap === "other" || scanner.flags[index + 1] & USED) return;
@@ -178,8 +190,7 @@ function consumeTrailingWords(
   acceptedYear: number | undefined,
 ): number | undefined {
   const { flags, count } = scanner;
-  let free = 0;
-  for (let index = 0; index < count; index++) if (!(flags[index] & USED)) free++;
+  let free = count - usedWords;
   let year: number | undefined;
   for (let index = count - 1; index > 0 && free > 1; index--) {
     if (flags[index] & USED) continue;
@@ -206,23 +217,48 @@ function consumeTrailingWords(
 /** The key of the title under way; titles are read one at a time. */
 const keyWriter = new TitleKeyWriter();
 
-/** The unconsumed words that are not quality, HDR or version words, lower-cased and folded. */
+/**
+ * The unconsumed words that are not quality, HDR or version words, lower-cased and folded.
+ * The words are picked and measured first, so that the key is written in one go.
+ */
 function titleKey(scanner: TitleScanner): string {
-  const { text, flags, starts, ends, tagIds, count } = scanner;
-  keyWriter.reset();
+  const { flags, starts, ends, ids, tagIds, count } = scanner;
+  let length = -1;
   for (let index = 0; index < count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
     const tagId = tagIds[index];
     if (counts(tagId, TITLE)) {
       tally.record(tagId, TITLE);
+      flags[index] = wordFlags | USED;
       continue;
     }
+    length +=
+      1 + (wordFlags & MERGED ? lexiconWord(ids[index]).length : ends[index] - starts[index]);
+  }
+  if (length < 0) return "";
+
+  const text = scanner.text;
+  keyWriter.begin(length);
+  for (let index = 0; index < count; index++) {
+    const wordFlags = flags[index];
+    if (wordFlags & USED) continue;
     if (wordFlags & MERGED) {
-      const word = lexiconWord(scanner.ids[index]);
+      const word = lexiconWord(ids[index]);
       keyWriter.addAsciiWord(word, 0, word.length);
-    } else if (wordFlags & NON_ASCII) keyWriter.addWord(text, starts[index], ends[index]);
-    else keyWriter.addAsciiWord(text, starts[index], ends[index]);
+    } else if (!(wordFlags & NON_ASCII)) keyWriter.addAsciiWord(text, starts[index], ends[index]);
+    else if (!keyWriter.addWord(text, starts[index], ends[index])) return foldedKey(scanner);
   }
   return keyWriter.text();
+}
+
+/** The key of a title with a word that folds to more or fewer units than it has. */
+function foldedKey(scanner: TitleScanner): string {
+  const words: string[] = [];
+  for (let index = 0; index < scanner.count; index++) {
+    if (scanner.flags[index] & USED) continue;
+    const word = scanner.wordText(index);
+    words.push(foldedWord(word, 0, word.length));
+  }
+  return words.join(" ");
 }

@@ -1,4 +1,15 @@
+import * as lexicon from "./tagLexicon";
 import {
+  VERSION_LANGUAGES,
+  type FoundTags,
+  type Hdr,
+  type Quality,
+  type VersionLanguage,
+} from "./versionTags";
+
+// V8 folds a module's own constants into optimised code, but reads an imported binding through
+// its module cell at every use: tags are recorded with local copies.
+const {
   AUDIO_TAG,
   CODE_TAG,
   DV_VALUE,
@@ -8,14 +19,7 @@ import {
   QUALITY_TAG,
   tagKind,
   tagValue,
-} from "./tagLexicon";
-import {
-  VERSION_LANGUAGES,
-  type FoundTags,
-  type Hdr,
-  type Quality,
-  type VersionLanguage,
-} from "./versionTags";
+} = lexicon;
 
 /**
  * How a tag word is read. STRONG: a language code says the version; WEAK: a code only hints

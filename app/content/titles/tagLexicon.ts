@@ -115,21 +115,6 @@ const shapeStarts = new Uint16Array((128 << SHAPE_BITS) + 1);
 }
 
 /**
- * The lengths of the lexicon words by their first two characters in upper case (one bit per
- * length), so that most words of a title are turned away after reading two characters.
- */
-const LENGTHS_BY_PAIR = new Uint16Array(128 * 128);
-for (const word of LEXICON_WORDS) {
-  if (word.length > MAX_LEXICON_LENGTH) continue;
-  LENGTHS_BY_PAIR[pairOf(word.charCodeAt(0), word.length > 1 ? word.charCodeAt(1) : 0)] |=
-    1 << word.length;
-}
-
-function pairOf(first: number, second: number): number {
-  return (first << 7) | (second >= 97 && second <= 122 ? second - 32 : second);
-}
-
-/**
  * Whether a word starting with the character `code` and `size` units long has the first
  * character and length of a lexicon word: only such words are upper-cased or looked up.
  */
@@ -140,10 +125,12 @@ export function hasLexiconShape(code: number, size: number): boolean {
 }
 
 // The words by their characters: a word of at most ten characters from "0"–"9", "A"–"Z",
-// "a"–"z" and "+" is written in base 38 as two small integers (five characters each, letters
-// read in upper case), and found in an open-addressed table of those pairs.
-const BASE = 38;
-const HALF = 5;
+// "a"–"z" and "+" is written in base 38 as two small integers (the symbols of its first five
+// characters and of the next five, letters read in upper case), and found in an open-addressed
+// table of those pairs. The title scanner works the pair out while it reads the word.
+export const LEXICON_BASE = 38;
+/** Characters per half of a word's pair. */
+export const LEXICON_HALF = MAX_LEXICON_LENGTH / 2;
 const SYMBOLS = new Uint8Array(128);
 {
   const alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ+";
@@ -152,6 +139,12 @@ const SYMBOLS = new Uint8Array(128);
     SYMBOLS[alphabet.toLowerCase().charCodeAt(at)] = at + 1;
   }
 }
+
+/** The symbol (1–37) of a character of lexicon words, read in upper case; 0 for others. */
+export function lexiconSymbol(code: number): number {
+  return code < 128 ? SYMBOLS[code] : 0;
+}
+
 const TABLE_BITS = 9;
 const TABLE_MASK = (1 << TABLE_BITS) - 1;
 const tableHeads = new Int32Array(1 << TABLE_BITS);
@@ -167,8 +160,8 @@ for (const [id, word] of LEXICON_WORDS.entries()) {
   let head = 0;
   let tail = 0;
   for (let at = 0; at < word.length; at++) {
-    if (at < HALF) head = head * BASE + SYMBOLS[word.charCodeAt(at)];
-    else tail = tail * BASE + SYMBOLS[word.charCodeAt(at)];
+    if (at < LEXICON_HALF) head = head * LEXICON_BASE + SYMBOLS[word.charCodeAt(at)];
+    else tail = tail * LEXICON_BASE + SYMBOLS[word.charCodeAt(at)];
   }
   let slot = slotOf(head, tail);
   while (tableIds[slot] !== NO_WORD) slot = (slot + 1) & TABLE_MASK;
@@ -178,23 +171,10 @@ for (const [id, word] of LEXICON_WORDS.entries()) {
 }
 
 /**
- * The id of the word `text[start, end)` read in upper case, or NO_WORD. Only for words of
- * ASCII characters starting with a digit, "+" or a capital: others go through `idOfUpperWord`.
+ * The id of the word whose characters' symbols make `head` and `tail`, or NO_WORD. Symbols
+ * start at 1, so that every word of up to ten characters has a pair of its own.
  */
-export function idOfAsciiWord(text: string, start: number, end: number): number {
-  const size = end - start;
-  if (size > MAX_LEXICON_LENGTH) return NO_WORD;
-  const second = size > 1 ? text.charCodeAt(start + 1) : 0;
-  if (!(LENGTHS_BY_PAIR[pairOf(text.charCodeAt(start), second)] & (1 << size))) return NO_WORD;
-  let head = 0;
-  let tail = 0;
-  const middle = size < HALF ? end : start + HALF;
-  for (let index = start; index < middle; index++) {
-    head = head * BASE + SYMBOLS[text.charCodeAt(index)];
-  }
-  for (let index = middle; index < end; index++) {
-    tail = tail * BASE + SYMBOLS[text.charCodeAt(index)];
-  }
+export function idOfSymbols(head: number, tail: number): number {
   for (let slot = slotOf(head, tail); ; slot = (slot + 1) & TABLE_MASK) {
     const id = tableIds[slot];
     if (id === NO_WORD || (tableHeads[slot] === head && tableTails[slot] === tail)) return id;

@@ -1,20 +1,28 @@
-import {
+import * as lexicon from "./tagLexicon";
+import * as wordFlags from "./wordFlags";
+
+// V8 folds a module's own constants into optimised code, but reads an imported binding through
+// its module cell at every use: the character loop works with local copies.
+const {
   hasLexiconShape,
-  idOfAsciiWord,
+  idOfSymbols,
   idOfUpperWord,
-  NOT_A_TAG,
-  tagKind,
+  LEXICON_BASE,
+  LEXICON_HALF,
+  lexiconSymbol,
   lexiconWord,
   MAX_LEXICON_LENGTH,
   mergedId,
   NO_WORD,
-} from "./tagLexicon";
-import { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } from "./wordFlags";
+  NOT_A_TAG,
+  tagKind,
+} = lexicon;
+const { HAS_DIGIT, MERGED, NON_ASCII, OWN_UPPER } = wordFlags;
 
 // The title tokenizer, written for catalogs of hundreds of thousands of names: one pass over
 // the title's UTF-16 units, each classified by one table read; words live in reused typed
-// arrays instead of objects, tag words are looked up from the title's characters in place,
-// and a word is only copied out of the title when it goes into the title key.
+// arrays instead of objects, a word's lexicon key is worked out while the word is read, and a
+// word is only copied out of the title when it goes into the title key.
 
 // Character classes. DIGIT and WIDE are the word flags HAS_DIGIT and NON_ASCII, so that a
 // word's flags are read straight from the classes of its characters.
@@ -30,11 +38,15 @@ const OPENS = 64;
 const CLOSES = 128;
 const PIPE = OPENS | CLOSES;
 
+/** The high byte of a unit's entry holds its lexicon symbol. */
+const SYMBOL_SHIFT = 8;
+
 /**
- * The class of every UTF-16 unit. Word characters are ASCII letters, digits and "+", and
- * every unit from 192 upward except ×, ÷, general punctuation and CJK punctuation.
+ * The class of every UTF-16 unit, and its lexicon symbol above SYMBOL_SHIFT. Word characters
+ * are ASCII letters, digits and "+", and every unit from 192 upward except ×, ÷, general
+ * punctuation and CJK punctuation.
  */
-const CLASSES = new Uint8Array(0x10000);
+const CLASSES = new Uint16Array(0x10000);
 for (let code = 0; code < 128; code++) {
   const char = String.fromCharCode(code);
   if (/[0-9]/.test(char)) CLASSES[code] = WORD | TAG_START | DIGIT;
@@ -43,6 +55,7 @@ for (let code = 0; code < 128; code++) {
   else if (/[([{]/.test(char)) CLASSES[code] = OPENS;
   else if (/[)\]}]/.test(char)) CLASSES[code] = CLOSES;
   else if (char === "|") CLASSES[code] = PIPE;
+  CLASSES[code] |= lexiconSymbol(code) << SYMBOL_SHIFT;
 }
 CLASSES.fill(WORD | WIDE, 192);
 for (const [from, to] of [
@@ -79,9 +92,11 @@ const UPPER_CASE_TO_ASCII: ReadonlySet<number> = new Set([
   0xdf, 0x131, 0x17f, 0xfb00, 0xfb01, 0xfb02, 0xfb03, 0xfb04, 0xfb05, 0xfb06,
 ]);
 
-/** The lexicon id of the word `text[start, end)` read in upper case, or NO_WORD. */
-function idOfWord(text: string, start: number, end: number, classes: number): number {
-  if (!(classes & WIDE)) return idOfAsciiWord(text, start, end);
+/**
+ * The lexicon id of the word `text[start, end)` with characters above ASCII, read in upper
+ * case, or NO_WORD.
+ */
+function idOfWideWord(text: string, start: number, end: number): number {
   // Above ASCII, upper-casing may change the length ('ﬀ' → 'FF'): the word is copied, when
   // each of its characters above ASCII is one that upper-cases to ASCII letters.
   if (!isCandidate(text.charCodeAt(start), end - start)) return NO_WORD;
@@ -171,12 +186,20 @@ export class TitleScanner {
         continue;
       }
 
+      // The word's lexicon key is worked out as its characters go by: the symbols of the
+      // first five characters make the head, those of the next five the tail.
       const start = index - 1;
+      const headEnd = start + LEXICON_HALF;
+      const tailEnd = headEnd + LEXICON_HALF;
       let seen = kind;
+      let head = kind >> SYMBOL_SHIFT;
+      let tail = 0;
       while (index < length) {
         const next = CLASSES[text.charCodeAt(index)];
         if (!(next & WORD)) break;
         seen |= next;
+        if (index < headEnd) head = head * LEXICON_BASE + (next >> SYMBOL_SHIFT);
+        else if (index < tailEnd) tail = tail * LEXICON_BASE + (next >> SYMBOL_SHIFT);
         index++;
       }
       const wordFlags = (seen & (HAS_DIGIT | NON_ASCII)) | (seen & (LOWER | WIDE) ? 0 : OWN_UPPER);
@@ -189,7 +212,7 @@ export class TitleScanner {
         continue;
       }
 
-      const id = idOfWord(text, start, index, seen);
+      const id = seen & WIDE ? idOfWideWord(text, start, index) : idOfSymbols(head, tail);
       if (id !== NO_WORD && count > 0 && ids[count - 1] !== NO_WORD) {
         const previous = count - 1;
         const merged = this.isShortJoin(ends[previous], start)
