@@ -1,7 +1,7 @@
 // Search costs over the test portal's generated catalog (300,000 films, 40,000 series and
 // channels): index building and size, then the time of each keystroke while a six-letter query
 // is typed letter by letter (each keystroke narrows the previous results), and a fresh search.
-// Run: node --expose-gc --import tsx tools/bench/search.ts [films] [series] [channels]
+// Run: node --import tsx tools/bench/search.ts [films] [series] [channels]
 import { Catalog } from "../portal/catalog";
 import { milliseconds as ms, timed as time } from "./cpuTime";
 import type { Category, LiveStream, Movie, Series } from "../../app/provider/types";
@@ -22,12 +22,12 @@ const FILMS = Number(process.argv[2] ?? 300_000);
 const SERIES = Number(process.argv[3] ?? 40_000);
 const CHANNELS = Number(process.argv[4] ?? 30_000);
 /**
- * A viewer types with pauses: `pause` models the idle time between keystrokes. The collector is
- * forced only before each typing, and the typing starts once the collector's helper threads
- * have gone quiet: a forced full collection before every keystroke (as a screen never does) left
- * sweeping work running into the measured keystroke. `--expose-gc` gives the collection.
+ * A viewer types with pauses: `pause` models the idle time between keystrokes, and each typing
+ * starts once the process is quiet (the collector's helper threads done with earlier work). No
+ * collection is forced: a forced full collection made the engine drop and recompile its
+ * optimised search code (seen with --trace-opt) and cost the next keystroke 20–30 ms that a
+ * screen, which never forces one, does not pay.
  */
-const runCollector = (globalThis as { gc?: () => void }).gc ?? (() => undefined);
 const KEYSTROKE_PAUSE_MS = 300;
 /** Quiet: less processor time than this in one settling step. */
 const QUIET_CPU_MS = 2;
@@ -40,7 +40,6 @@ function pause(milliseconds: number): void {
   Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
 }
 function settle(): void {
-  runCollector();
   for (let waited = 0; waited < SETTLE_LIMIT_MS; waited += SETTLE_STEP_MS) {
     if (time(() => pause(SETTLE_STEP_MS)).cpu < QUIET_CPU_MS) return;
   }
@@ -120,7 +119,8 @@ function main(): void {
   console.log(
     `\nKeystrokes (letter 1 searches nothing; goal: letter 2 < 50 ms, later < 16 ms; least of ${TRIALS} typings, each with a new viewer context so that ranks start cold)`,
   );
-  const worstLater: number[] = [];
+  /** Per letter position class (second letter, later ones): least of the typings, and worst. */
+  const slowest = { second: { least: 0, most: 0 }, later: { least: 0, most: 0 } };
   const filmKeys = movies.value.entries.map((_, entry) => entryKey(movies.value, entry));
   for (const query of typedQueries(filmKeys)) {
     const least = new Array<number>(query.length).fill(Infinity);
@@ -138,7 +138,11 @@ function main(): void {
         most[length - 1] = Math.max(most[length - 1], step.cpu);
       }
     }
-    worstLater.push(...least.slice(2));
+    for (let at = 1; at < query.length; at++) {
+      const kept = at === 1 ? slowest.second : slowest.later;
+      kept.least = Math.max(kept.least, least[at]);
+      kept.most = Math.max(kept.most, most[at]);
+    }
     const counts = `${previous?.live?.total ?? 0}/${previous?.movies?.total ?? 0}/${previous?.series?.total ?? 0}`;
     settle();
     const fresh = time(() => searchCatalog(indexes, query, { ...visibility }));
@@ -146,7 +150,13 @@ function main(): void {
       `  "${query}"  per letter ms (least–most): ${least.map((cpu, at) => `${cpu.toFixed(1)}–${most[at].toFixed(1)}`).join("  ")}   fresh ${ms(fresh.cpu)}   matches live/films/series ${counts}`,
     );
   }
-  console.log(`  slowest keystroke after the second letter: ${ms(Math.max(...worstLater))}`);
+  const { second, later } = slowest;
+  console.log(
+    `  slowest second letter: ${ms(second.least)} least of ${TRIALS}, ${ms(second.most)} in a single typing`,
+  );
+  console.log(
+    `  slowest later letter:  ${ms(later.least)} least of ${TRIALS}, ${ms(later.most)} in a single typing`,
+  );
 }
 
 main();
