@@ -10,7 +10,7 @@ import type { FoundTags } from "./versionTags";
 // its module cell at every use: the word loops work with local copies.
 const { counts, STRONG, TagTally, TITLE, WEAK } = applyWord;
 const { lexiconWord } = lexicon;
-const { MERGED, NON_ASCII, USED } = wordFlags;
+const { HAS_DIGIT, MERGED, NON_ASCII, USED } = wordFlags;
 
 export interface TitleAnalysis {
   /** The title's own words, lower-cased and accent-folded, joined by one space. */
@@ -106,8 +106,10 @@ function firstFreeWord(scanner: TitleScanner): number {
 
 /** Four digits starting with "19" or "20": the word's year, else undefined. */
 function yearAt(scanner: TitleScanner, index: number): number | undefined {
+  // Most words have no digit: they are turned away by their flags.
+  if ((scanner.flags[index] & (HAS_DIGIT | MERGED)) !== HAS_DIGIT) return undefined;
   const start = scanner.starts[index];
-  if (scanner.ends[index] - start !== 4 || scanner.flags[index] & MERGED) return undefined;
+  if (scanner.ends[index] - start !== 4) return undefined;
   const text = scanner.text;
   const a = text.charCodeAt(start) - 48;
   const b = text.charCodeAt(start + 1) - 48;
@@ -214,16 +216,23 @@ function consumeTrailingWords(
   return year;
 }
 
+const SPACE = 32;
+
 /** The key of the title under way; titles are read one at a time. */
 const keyWriter = new TitleKeyWriter();
 
 /**
  * The unconsumed words that are not quality, HDR or version words, lower-cased and folded.
- * The words are picked and measured first, so that the key is written in one go.
+ * The words are picked and measured first, so that the key is written in one go; when they
+ * stand in the title as one run of ASCII words apart by single spaces, the key is that run
+ * lower-cased by the engine.
  */
 function titleKey(scanner: TitleScanner): string {
-  const { flags, starts, ends, ids, tagIds, count } = scanner;
+  const { text, flags, starts, ends, ids, tagIds, count } = scanner;
   let length = -1;
+  let first = -1;
+  let end = 0;
+  let oneRun = true;
   for (let index = 0; index < count; index++) {
     const wordFlags = flags[index];
     if (wordFlags & USED) continue;
@@ -233,12 +242,21 @@ function titleKey(scanner: TitleScanner): string {
       flags[index] = wordFlags | USED;
       continue;
     }
-    length +=
-      1 + (wordFlags & MERGED ? lexiconWord(ids[index]).length : ends[index] - starts[index]);
+    if (wordFlags & MERGED) {
+      length += 1 + lexiconWord(ids[index]).length;
+      oneRun = false;
+      continue;
+    }
+    const start = starts[index];
+    if (first < 0) first = start;
+    else if (oneRun) oneRun = start === end + 1 && text.charCodeAt(end) === SPACE;
+    if (wordFlags & NON_ASCII) oneRun = false;
+    end = ends[index];
+    length += 1 + end - start;
   }
   if (length < 0) return "";
+  if (oneRun) return text.slice(first, end).toLowerCase();
 
-  const text = scanner.text;
   keyWriter.begin(length);
   for (let index = 0; index < count; index++) {
     const wordFlags = flags[index];

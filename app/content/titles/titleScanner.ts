@@ -67,6 +67,14 @@ for (const [from, to] of [
   CLASSES.fill(0, from, to + 1);
 }
 
+/**
+ * The entry of a unit. Read through this small function, which V8 inlines, the table's
+ * memory is addressed directly; read in the scanning loop itself, it is checked at every unit.
+ */
+function classOf(code: number): number {
+  return CLASSES[code];
+}
+
 /** Word characters: ASCII letters, digits and "+", and the word characters above ASCII. */
 export function isTitleWordUnit(code: number): boolean {
   return (CLASSES[code] & WORD) !== 0;
@@ -166,7 +174,7 @@ export class TitleScanner {
     let index = 0;
 
     while (index < length) {
-      const kind = CLASSES[text.charCodeAt(index++)];
+      const kind = classOf(text.charCodeAt(index++));
       if (!(kind & WORD)) {
         if (!(kind & PIPE)) continue;
         if (kind === CLOSES || (kind === PIPE && open >= 0)) {
@@ -195,7 +203,7 @@ export class TitleScanner {
       let head = kind >> SYMBOL_SHIFT;
       let tail = 0;
       while (index < length) {
-        const next = CLASSES[text.charCodeAt(index)];
+        const next = classOf(text.charCodeAt(index));
         if (!(next & WORD)) break;
         seen |= next;
         if (index < headEnd) head = head * LEXICON_BASE + (next >> SYMBOL_SHIFT);
