@@ -17,6 +17,10 @@ describe("title key folding", () => {
     ["a \u0301 b", "a  b"],
     // Merged two-word forms that stay in the title are written in lower case.
     ["Making of WEB-DL Story", "making of webdl story"],
+    // Words apart by anything but one space, or with tags between them, join by one space.
+    ["Spider-Man: Far  From\tHome", "spider man far from home"],
+    ["FR: Le Titre MULTI Retour (2019) 1080p", "le titre retour"],
+    ["[VOSTFR] The Last Night - 2019 HEVC", "the last night"],
   ])("%j gives the key %j", (title, key) => {
     expect(analyseTitle(title).key).toBe(key);
   });
@@ -25,5 +29,9 @@ describe("title key folding", () => {
     const title = "Éte Long ".repeat(40).trim();
     expect(analyseTitle(title).key).toBe("ete long ".repeat(40).trim());
     expect(analyseTitle("Ça Va").key).toBe("ca va");
+  });
+
+  it("writes a key of hundreds of thousands of characters", () => {
+    expect(analyseTitle("Éa ".repeat(150_000)).key).toBe("ea ".repeat(150_000).trim());
   });
 });
