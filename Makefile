@@ -53,7 +53,7 @@ bench: build
 	npx tsx tools/bench/list_repair.ts
 	npx tsx tools/bench/state_actions.ts
 	npx tsx tools/bench/grouping.ts
-	node --expose-gc --import tsx tools/bench/search.ts
+	node --import tsx tools/bench/search.ts
 	npx tsx tools/bench/catalog_load.ts
 	$(BUILD)/src/store/store_save_bench
 	$(BENCH_DISPLAY) npx tsx tools/bench/bridge.ts $(BUILD)/ondeo
