@@ -60,6 +60,7 @@ bench: build
 	$(BENCH_DISPLAY) npx tsx tools/bench/http_throughput.ts $(BUILD)/ondeo 100
 	ONDEO_BINARY=$(BUILD)/ondeo npx tsx tools/bench/grid_keys.ts
 	ONDEO_BINARY=$(BUILD)/ondeo $(BENCH_DISPLAY) npx tsx tools/bench/catalog_window.ts
+	npx tsx tools/bench/catalog_worker_steps.ts
 
 clean:
 	rm -rf $(BUILD)
