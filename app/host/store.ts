@@ -257,6 +257,8 @@ export function newTextUpload(): Promise<TextUpload> {
   return textUpload(isHost() ? hostBridgeCalls : null);
 }
 
+/** Where the host's text addresses live. */
+const HOST_TEXT_PATH = "/__store/";
 /** Asked of the host's text addresses: the body moves gzip-compressed. */
 const GZIP_QUERY = "?gzip";
 /** Asked of the host's upload addresses: this body is one piece, the next POST brings more. */
@@ -292,8 +294,11 @@ function isHighSurrogate(code: number): boolean {
   return code >= 0xd800 && code <= 0xdbff;
 }
 
-/** `text` in runs of about `size` characters, never cutting a character made of two units. */
-function textPieces(text: string, size: number): string[] {
+/**
+ * `text` in runs of about `size` characters, never cutting a character made of two units; a
+ * text of `size` or less (the empty one too) is its own single piece.
+ */
+export function textPieces(text: string, size: number): string[] {
   if (text.length <= size) return [text];
   const pieces: string[] = [];
   for (let start = 0; start < text.length;) {
@@ -304,7 +309,6 @@ function textPieces(text: string, size: number): string[] {
   }
   return pieces;
 }
-const HOST_TEXT_PATH = "/__store/";
 
 export interface TextMoveOptions {
   fetchText?: typeof fetch;

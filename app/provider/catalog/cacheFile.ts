@@ -8,6 +8,7 @@ import type { StoreFile, TextUpload } from "../../host/store";
 import type { Profile } from "../../state/records";
 import type { CatalogKind } from "../types";
 import { sha256Hex } from "./sha256";
+import { markCatalogStep } from "./workTimings";
 
 export const CATALOG_KINDS: readonly CatalogKind[] = ["live", "movies", "series"];
 export const CACHE_FORMAT_VERSION = 1;
@@ -118,7 +119,7 @@ export class CatalogCache {
     return new Promise<SavedCopy | null>((resolve) => {
       const reading = this.#withFile(profile.id, kind, null, async (file) => {
         // The host has read and parsed the whole file by now: benchmarks time that step.
-        globalThis.performance?.mark?.(`catalog:${kind}:saved:file loaded`);
+        markCatalogStep(kind, "saved:file loaded");
         const catalog = await file.readText("catalog", "data");
         if (!catalog || !isCatalogFields(catalog.fields) || catalog.fields.owner !== owner)
           return null;

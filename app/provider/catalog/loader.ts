@@ -16,7 +16,7 @@ import { initialLoadStates, patchLoadState, type CatalogLoadStore } from "./load
 import { LOAD_ERROR, type DownloadRequest } from "./protocol";
 import type { CatalogWorkRunner } from "./runWork";
 import { unpackParcel, type UnpackedCatalog, type Yield } from "./unpack";
-import { markWorkerSteps } from "./workTimings";
+import { markCatalogStep, markWorkerSteps } from "./workTimings";
 import { yieldNow } from "./yieldNow";
 
 /** The client calls a load makes; `XtreamClient` has them all. */
@@ -57,14 +57,6 @@ interface Shown {
 }
 
 export const WRITE_DELAY_MS = 1500;
-
-/**
- * Names a step of a load in the page's performance timeline ("catalog:movies:saved:opened"),
- * where benchmarks read where the time goes.
- */
-function markStep(kind: CatalogKind, step: string): void {
-  globalThis.performance?.mark?.(`catalog:${kind}:${step}`);
-}
 
 function sameCredentials(a: Credentials | null, b: Credentials | null): boolean {
   if (!a || !b) return a === b;
@@ -174,7 +166,7 @@ export class CatalogLoader {
         if (saved) {
           this.#shown.set(shownKey, { hash: saved.hash, savedAt: saved.savedAt });
           this.#apply(saved.catalog);
-          markStep(kind, "saved:applied");
+          markCatalogStep(kind, "saved:applied");
         }
       }
       const shown = this.#shown.get(shownKey);
@@ -279,10 +271,10 @@ export class CatalogLoader {
     kind: CatalogKind,
   ): Promise<{ catalog: UnpackedCatalog; hash: string; savedAt: number } | null> {
     try {
-      markStep(kind, "saved:start");
+      markCatalogStep(kind, "saved:start");
       const copy = await this.#options.cache.read(profile, kind);
       if (!copy) return null;
-      markStep(kind, "saved:opened");
+      markCatalogStep(kind, "saved:opened");
       let outcome;
       try {
         outcome = await this.#options.runner.run({
@@ -296,12 +288,12 @@ export class CatalogLoader {
       }
       markWorkerSteps(`catalog:${kind}:saved:worker:`, outcome.result.timings);
       if (!outcome.result.changed) return null;
-      markStep(kind, "saved:processed");
+      markCatalogStep(kind, "saved:processed");
       const catalog = await unpackParcel(
         { ...outcome.result.head, slices: outcome.slices, items: outcome.items },
         this.#options.pause,
       );
-      markStep(kind, "saved:unpacked");
+      markCatalogStep(kind, "saved:unpacked");
       return { catalog, hash: outcome.result.hash, savedAt: copy.savedAt };
     } catch {
       return null;

@@ -1,7 +1,7 @@
 // The catalog work that runs in the background worker (or, without workers, on the interface
 // thread): parsing a download or a saved copy, scrubbing, change detection, version grouping
 // and cutting the items into slices. Replies go out through `post`, in protocol order.
-import { fetchStoredText, postText, type TextMoveOptions } from "../../host/store";
+import { fetchStoredText, postText, textPieces, type TextMoveOptions } from "../../host/store";
 import { UNEXPECTED_RESPONSE } from "../xtream/errors";
 import { normaliseSeriesList, repairCategories, repairStreams } from "../xtream/listRepair";
 import { isObject } from "../xtream/values";
@@ -132,18 +132,10 @@ function downloadedCatalog(request: DownloadRequest, mark: MarkStep): CatalogObj
   return catalog;
 }
 
-function isHighSurrogate(code: number): boolean {
-  return code >= 0xd800 && code <= 0xdbff;
-}
-
 /** The text to save in `raw` pieces, never cutting a character written as two code units. */
 function postRawPieces(raw: string, post: Post): void {
-  for (let start = 0; start < raw.length;) {
-    let end = Math.min(start + RAW_PIECE_CHARS, raw.length);
-    if (end < raw.length && isHighSurrogate(raw.charCodeAt(end - 1))) end--;
-    post({ raw: raw.slice(start, end) });
-    start = end;
-  }
+  if (raw === "") return;
+  for (const piece of textPieces(raw, RAW_PIECE_CHARS)) post({ raw: piece });
 }
 
 /** Everything but the upload happens at once; the upload's promise never rejects. */

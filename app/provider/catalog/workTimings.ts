@@ -4,6 +4,14 @@
 /** Steps in order, each with the wall-clock time it ended at (milliseconds since the epoch). */
 export type WorkTimings = Array<[step: string, at: number]>;
 
+/**
+ * Names a step of a load in the page's performance timeline ("catalog:movies:saved:opened"),
+ * where benchmarks read where the time goes.
+ */
+export function markCatalogStep(kind: string, step: string): void {
+  globalThis.performance?.mark?.(`catalog:${kind}:${step}`);
+}
+
 /** Notes that a step just ended. */
 export type MarkStep = (step: string) => void;
 
